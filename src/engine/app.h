@@ -1,0 +1,47 @@
+// Running the application: command-line options, the two back ends (window
+// and headless), the headless script driver, screenshots and the display
+// tree dump.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime.h"
+
+namespace eng {
+
+struct AppOptions {
+  bool headless = false;
+  bool help = false;
+  std::string dataDir;     // empty: $XDG_DATA_HOME/<app>, else ~/.local/share/<app>
+  std::string assetDir;    // empty: found next to the executable or in the source tree
+  std::string script;      // headless script file
+  bool trace = false;
+  std::uint64_t seed = 1;
+  int windowScale = 2;
+  std::vector<std::string> extra;  // options the game handles itself
+  std::string error;               // set when the options were bad
+};
+
+AppOptions parseOptions(int argc, char** argv, const std::string& appName);
+std::string optionsHelp(const std::string& appName);
+// The default documents folder for the app under XDG.
+std::string defaultDataDir(const std::string& appName);
+
+// Starts the engine with the options, calls start() (the game's start-up),
+// then runs the window loop or the headless script. Returns the exit status:
+// 0 normal end, 2 a bad script line.
+int runApp(const AppOptions& opt, const std::function<void()>& start);
+
+// Headless script driver; also used by tests directly.
+// Returns 0, or 2 on a bad line (message printed with its line number).
+int runScript(const std::string& scriptText);
+int runScriptLine(const std::string& line, int lineNo);
+
+// Renders the stage (and any alert) to a 480 x 320 PNG in software.
+bool screenshot(const std::string& pngFile, int width = 480, int height = 320);
+// The display tree as JSON text.
+std::string displayTreeJson();
+
+}  // namespace eng

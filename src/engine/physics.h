@@ -1,0 +1,95 @@
+// Rigid-body physics on Box2D: 60 points per metre, y down, angles in degrees
+// clockwise, gravity 9.8 m/s^2 downwards, one step per frame.
+//
+// Bodies belong to display objects. A body's position is its object's x/y in
+// the object's parent group (all bodies of a world live in one group), its
+// angle the object's rotation; shapes are given relative to the object's
+// centre. Dynamic bodies move their objects after each step; static and
+// kinematic bodies follow their objects (moved by a tween or per frame)
+// before each step. Removing the object removes its body.
+//
+// Nothing changes the Box2D world while it steps: calls made from contact
+// callbacks are queued and applied after the step.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "display.h"
+
+namespace eng {
+
+constexpr double kPointsPerMetre = 60.0;
+
+enum class BodyType { Static, Dynamic, Kinematic };
+
+// One element of a body: a polygon (x1, y1, x2, y2, ... around the object's
+// centre), a circle of the given radius, or (neither) the object's own
+// rectangle.
+struct BodyPart {
+  double density = 1, friction = 0.3, bounce = 0;
+  std::vector<double> shape;
+  double radius = 0;
+  bool isSensor = false;
+};
+
+class Body;
+
+struct Contact {
+  enum Phase { Began, Ended } phase = Began;
+  DisplayObject* self = nullptr;
+  DisplayObject* other = nullptr;
+};
+
+class Body {
+ public:
+  virtual ~Body() = default;
+  virtual BodyType type() const = 0;
+  virtual void setLinearVelocity(double vx, double vy) = 0;  // points per second
+  virtual void linearVelocity(double& vx, double& vy) const = 0;
+  virtual void setAngularVelocity(double degPerSec) = 0;
+  virtual double angularVelocity() const = 0;  // degrees per second
+  virtual void applyAngularImpulse(double impulse) = 0;
+  virtual void applyLinearImpulse(double ix, double iy, double px, double py) = 0;
+  virtual void setSleepingAllowed(bool allowed) = 0;
+  virtual bool isAwake() const = 0;
+  virtual void setAwake(bool awake) = 0;
+  virtual void setType(BodyType t) = 0;
+  virtual void setActive(bool active) = 0;
+  virtual void setFixedRotation(bool fixed) = 0;
+  virtual void setGravityScale(double s) = 0;
+  // Contact callbacks for this body (begin and end).
+  virtual void onContact(std::function<void(const Contact&)> fn) = 0;
+  virtual DisplayObject* object() const = 0;
+};
+
+class Joint {
+ public:
+  virtual ~Joint() = default;
+  virtual void remove() = 0;
+};
+
+namespace physics {
+// A new world for every level visit.
+void start();
+void pause();
+void resume();  // start again after pause
+void stop();    // destroys the world and every body
+bool running();
+bool paused();
+void setGravity(double gx, double gy);  // m/s^2, y down
+void setDrawMode(bool debug);
+Body* addBody(const ObjPtr& obj, BodyType type, const std::vector<BodyPart>& parts);
+Body* bodyOf(const DisplayObject* obj);
+void removeBody(const DisplayObject* obj);
+// A pivot joint between two bodies at an anchor in their common group.
+std::shared_ptr<Joint> newPivotJoint(const ObjPtr& a, const ObjPtr& b, double anchorX, double anchorY);
+// Called by the frame loop.
+void step();
+// For benchmarks: the bare Box2D step of the current world.
+void bareStep();
+}  // namespace physics
+
+}  // namespace eng

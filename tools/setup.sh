@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian packages), configures and builds.
+#   tools/setup.sh           build the game (build/release) and start it in a window
+#   tools/setup.sh --build   only build the game
+#   tools/setup.sh --test    build with AddressSanitizer/UBSan (build/test) and run every test
+# Extra arguments after the mode go to the game when it is started.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=run
+case "${1:-}" in
+  --test) mode=test; shift ;;
+  --build) mode=build; shift ;;
+  --run) shift ;;
+esac
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libbox2d-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
+  libcurl4-openssl-dev libssl-dev fonts-dejavu-core xvfb xauth
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 4)
+if [ "$mode" = test ]; then
+  cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVELLO_SANITIZE=ON >/dev/null
+  ninja -C build/test
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export SDL_AUDIODRIVER=dummy
+  ctest --test-dir build/test --output-on-failure -j "$jobs"
+  exit $?
+fi
+
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+ninja -C build/release
+if [ "$mode" = run ]; then
+  exec build/release/tarvello "$@"
+fi
