@@ -208,6 +208,36 @@ def soft_clip(sig, drive=1.0):
     return [t(x * drive) * g for x in sig]
 
 
+def saturate(sig, drive=1.5):
+    """Gentle tape-like compression: the signal is first brought to full scale,
+    so `drive` alone sets how much the loudest parts are squeezed."""
+    p = max(abs(v) for v in sig) or 1.0
+    g = drive / p
+    k = 1.0 / math.tanh(drive)
+    t = math.tanh
+    return [t(x * g) * k for x in sig]
+
+
+def rotate_to_quiet_seam(chans, reach=None):
+    """Turns a loop round so that it starts on its quietest zero crossing
+    (within `reach` samples of the current start, or anywhere). The loop's
+    length and content are unchanged; only its first sample moves."""
+    n = len(chans[0])
+    offsets = range(n) if reach is None else range(-reach, reach + 1)
+    best, best_o = None, 0
+    for o in offsets:
+        i0, i1 = o % n, (o - 1) % n
+        if any(c[i0] * c[i1] > 0 and abs(c[i0]) > 1e-4 for c in chans):
+            continue                                   # not a zero crossing in every channel
+        v = max(max(abs(c[i0]), abs(c[i1])) for c in chans)
+        if best is None or v < best:
+            best, best_o = v, o
+    if best is None:                                   # no common crossing: take the quietest point
+        best_o = min(offsets, key=lambda o: max(abs(c[o % n]) + abs(c[(o - 1) % n]) for c in chans))
+    o = best_o % n
+    return [c[o:] + c[:o] for c in chans]
+
+
 def peak(*chans):
     return max(max(abs(v) for v in c) for c in chans if c)
 
