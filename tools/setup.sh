@@ -39,8 +39,11 @@ if [ "$mode" = test ]; then
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export SDL_AUDIODRIVER=dummy
-  ctest --test-dir build/test --output-on-failure -j "$jobs"
-  exit $?
+  # The window tests need a display: give them a virtual one when there is none.
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    exec xvfb-run -a ctest --test-dir build/test --output-on-failure -j "$jobs"
+  fi
+  exec ctest --test-dir build/test --output-on-failure -j "$jobs"
 fi
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -41,7 +41,11 @@ int runScriptLine(const std::string& line, int lineNo);
 
 // Renders the stage (and any alert) to a 480 x 320 PNG in software.
 bool screenshot(const std::string& pngFile, int width = 480, int height = 320);
-// The display tree as JSON text.
+// The display tree as JSON text: {"stage": NODE, "overlay": NODE} (the
+// overlay holds alert boxes and the scene fade). NODE: "kind" (group, image,
+// rect, circle, line, text, sprite), "name" when set, "file" (image, sprite's
+// current picture), "text", "buttonId" when set, "bounds" [xMin, yMin, xMax,
+// yMax] on the stage, "visible" (its own flag), "alpha", "children" (groups).
 std::string displayTreeJson();
 
 }  // namespace eng

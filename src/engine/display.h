@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+struct _TTF_Font;
+
 namespace eng {
 
 class DisplayObject;
@@ -255,5 +257,9 @@ std::shared_ptr<Text> newText(Group* parent, const std::string& text, double lef
 
 // Text measurement (SDL_ttf in both back ends).
 void measureText(const std::string& font, double size, const std::string& text, double& w, double& h);
+// The font file a font name maps to, and the cached SDL_ttf font of that
+// name at a whole pixel size (null when SDL_ttf or the file is unavailable).
+std::string fontPath(const std::string& font);
+::_TTF_Font* fontFor(const std::string& font, int pixelSize);
 
 }  // namespace eng

@@ -51,8 +51,13 @@ class Body {
   virtual void linearVelocity(double& vx, double& vy) const = 0;
   virtual void setAngularVelocity(double degPerSec) = 0;
   virtual double angularVelocity() const = 0;  // degrees per second
+  // Box2D's own units (kg m^2/s, masses from density x area in square metres);
+  // positive turns clockwise on screen.
   virtual void applyAngularImpulse(double impulse) = 0;
+  // Impulse in kg m/s at the point (px, py) of the body's group (points).
   virtual void applyLinearImpulse(double ix, double iy, double px, double py) = 0;
+  // A body kept from sleeping stays awake; once it has rested for half a
+  // second its position is held exactly until something moves it again.
   virtual void setSleepingAllowed(bool allowed) = 0;
   virtual bool isAwake() const = 0;
   virtual void setAwake(bool awake) = 0;

@@ -144,7 +144,11 @@ void requestExit();  // end the application after this frame
 bool exitRequested();
 
 // ---- input injection (back ends and tests) --------------------------------------
-// Queued and delivered at the start of the next frame.
+// Queued and delivered at the start of the next frame. A touch that ends
+// within a few points of where it began is also delivered as a tap (right
+// after its ended phase), so back ends inject touches only; injectTap is for
+// a bare tap without a touch (queued in the same frame right after a touch's
+// end at the same place, it stands for that touch's tap: one tap, not two).
 void injectTouch(Phase phase, double x, double y, int id = 0);
 void injectTap(double x, double y);
 void injectKey(const std::string& key, Phase phase);

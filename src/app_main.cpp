@@ -1,0 +1,27 @@
+// The tarvello executable.
+#include <iostream>
+
+#include "engine/app.h"
+#include "level/probe.h"
+#include "shell/main.h"
+#include "shell/run_state.h"
+#include "shell/scenes.h"
+
+int main(int argc, char** argv) {
+  eng::AppOptions opt = eng::parseOptions(argc, argv, "tarvello");
+  if (opt.help) {
+    std::cout << eng::optionsHelp("tarvello");
+    return 0;
+  }
+  if (!opt.error.empty()) {
+    std::cerr << "tarvello: " << opt.error << "\n\n" << eng::optionsHelp("tarvello");
+    return 2;
+  }
+  // The developers' level probe (--probe LEVEL METER [METER2]).
+  if (auto probe = lvl::probeMain(opt, std::cout, std::cerr)) return *probe;
+  return eng::runApp(opt, [] {
+    resetRunState();
+    registerAllScenes();
+    gameStartUp();
+  });
+}

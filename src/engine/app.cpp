@@ -1,0 +1,177 @@
+// Command-line options and the application runner for both back ends.
+#include "app.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "backend.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool parseU64(const std::string& s, std::uint64_t& out) {
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parseInt(const std::string& s, int& out) {
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+// The asset folder: next to the executable, one level up (a build folder in
+// the source tree), or the source tree's own.
+std::string findAssetDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path d = exe.parent_path(); !d.empty(); d = d.parent_path()) {
+      if (fs::is_regular_file(d / "assets" / "settings.json", ec)) return (d / "assets").string();
+      if (d == d.root_path()) break;
+    }
+  }
+  return TARVELLO_SOURCE_ASSETS;
+}
+
+}  // namespace
+
+std::string defaultDataDir(const std::string& appName) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg == '/') return (fs::path(xdg) / appName).string();
+  const char* home = std::getenv("HOME");
+  if (home && *home) return (fs::path(home) / ".local" / "share" / appName).string();
+  return (fs::temp_directory_path() / appName).string();
+}
+
+AppOptions parseOptions(int argc, char** argv, const std::string& appName) {
+  AppOptions o;
+  auto bad = [&o](const std::string& msg) {
+    if (o.error.empty()) o.error = msg;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    std::string value;
+    bool hasInline = false;
+    if (a.rfind("--", 0) == 0) {
+      auto eq = a.find('=');
+      if (eq != std::string::npos) {
+        value = a.substr(eq + 1);
+        a = a.substr(0, eq);
+        hasInline = true;
+      }
+    }
+    auto takeValue = [&](std::string& out) {
+      if (hasInline) {
+        out = value;
+        return true;
+      }
+      if (i + 1 >= argc) {
+        bad(a + " needs a value");
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--trace") {
+      o.trace = true;
+    } else if (a == "--data-dir") {
+      if (takeValue(o.dataDir) && o.dataDir.empty()) bad("--data-dir needs a folder");
+    } else if (a == "--asset-dir") {
+      takeValue(o.assetDir);
+    } else if (a == "--script") {
+      if (takeValue(o.script) && o.script.empty()) bad("--script needs a file");
+    } else if (a == "--seed") {
+      std::string v;
+      if (takeValue(v) && !parseU64(v, o.seed)) bad("--seed needs a whole number, not \"" + v + "\"");
+    } else if (a == "--scale") {
+      std::string v;
+      if (takeValue(v) && (!parseInt(v, o.windowScale) || o.windowScale < 1 || o.windowScale > 8))
+        bad("--scale needs a whole number from 1 to 8, not \"" + v + "\"");
+    } else {
+      // The game's own options (and anything after them) are left to it.
+      o.extra.push_back(hasInline ? a + "=" + value : a);
+    }
+  }
+  if (o.dataDir.empty()) o.dataDir = defaultDataDir(appName);
+  return o;
+}
+
+std::string optionsHelp(const std::string& appName) {
+  std::ostringstream s;
+  s << "Usage: " << appName << " [options]\n"
+    << "\n"
+    << "Options:\n"
+    << "  --headless        run without a window or sound device (virtual clock)\n"
+    << "  --data-dir DIR    folder for the saved files (default: " << defaultDataDir(appName) << ")\n"
+    << "  --script FILE     headless: run the commands in FILE\n"
+    << "  --trace           print one line per event on standard output\n"
+    << "  --seed N          seed for the random numbers (default 1)\n"
+    << "  --scale N         window size as a multiple of 480 x 320 (default 2)\n"
+    << "  --asset-dir DIR   folder with the images and sounds\n"
+    << "  --help            show this text\n"
+    << "\n"
+    << "Script commands (one a line, # starts a comment):\n"
+    << "  wait MS | tap X Y | down X Y | move X Y | up X Y | back | suspend | resume\n"
+    << "  answer N | shot FILE | tree FILE | quit\n";
+  return s.str();
+}
+
+int runApp(const AppOptions& opt, const std::function<void()>& start) {
+  if (opt.help) {
+    std::fputs(optionsHelp("tarvello").c_str(), stdout);
+    return 0;
+  }
+  if (!opt.error.empty()) {
+    std::fprintf(stderr, "%s\n\n%s", opt.error.c_str(), optionsHelp("tarvello").c_str());
+    return 2;
+  }
+  std::string scriptText;
+  if (opt.headless && !opt.script.empty()) {
+    std::ifstream in(opt.script, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "cannot read the script %s\n", opt.script.c_str());
+      return 2;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    scriptText = ss.str();
+  }
+  EngineConfig cfg;
+  cfg.headless = opt.headless;
+  cfg.dataDir = opt.dataDir.empty() ? defaultDataDir("tarvello") : opt.dataDir;
+  cfg.assetDir = opt.assetDir.empty() ? findAssetDir() : opt.assetDir;
+  cfg.seed = opt.seed;
+  cfg.trace = opt.trace;
+  if (!opt.headless) cfg.startEpoch = static_cast<std::int64_t>(std::time(nullptr));
+  initEngine(cfg);
+  if (start) start();
+  if (!opt.headless) return runWindow(opt);
+  if (!opt.script.empty()) return runScript(scriptText);
+  // No script: run until the game leaves by itself (with a generous cap).
+  constexpr double kMaxMs = 10.0 * 60 * 1000;
+  runFor(kMaxMs);
+  if (!exitRequested()) {
+    injectSystemEvent(SystemEventType::Exit);
+    stepFrame();
+  }
+  return 0;
+}
+
+}  // namespace eng

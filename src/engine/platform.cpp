@@ -1,0 +1,301 @@
+// Documents folder with atomic writes, asset lookup, settings, and the desktop
+// stand-ins for the ad network, the rating popup and opening an address.
+#include "platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "internal.h"
+#include "runtime.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PlatformState {
+  std::set<std::string> missingReported;
+  bool settingsLoaded = false;
+  nlohmann::json settings = nlohmann::json::object();
+  bool testLoaded = false;
+  bool bannerShown = false;
+  std::string provider, unit;
+  std::function<void(const std::string&)> listener;
+};
+
+PlatformState& P() {
+  static PlatformState p;
+  return p;
+}
+
+std::optional<std::string> readWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return ss.str();
+}
+
+// Reads a settings file into the flat key table; nested objects become
+// dotted keys ("ads": {"bannerUnit": ...} -> "ads.bannerUnit").
+void mergeSettings(nlohmann::json& into, const nlohmann::json& from, const std::string& prefix) {
+  for (auto it = from.begin(); it != from.end(); ++it) {
+    std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
+    if (it->is_object()) {
+      mergeSettings(into, *it, key);
+    } else if (it->is_string()) {
+      into[key] = it->get<std::string>();
+    } else {
+      into[key] = it->dump();
+    }
+  }
+}
+
+void loadSettingsFile(const std::string& path, bool quietIfMissing) {
+  auto text = readWhole(path);
+  if (!text) {
+    if (!quietIfMissing) logLine("settings: " + path + " not found, using built-in values");
+    return;
+  }
+  auto j = nlohmann::json::parse(*text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    logLine("settings: " + path + " is not a JSON object, ignored");
+    return;
+  }
+  mergeSettings(P().settings, j, "");
+}
+
+void loadSettings() {
+  auto& p = P();
+  if (p.settingsLoaded) return;
+  p.settingsLoaded = true;
+  p.settings = nlohmann::json::object();
+  loadSettingsFile(assetPath("settings.json"), false);
+  if (!config().dataDir.empty()) loadSettingsFile(documentsPath("settings.json"), true);
+}
+
+// Starts a program with its arguments as separate argv elements; no shell.
+void launchDetached(const std::vector<std::string>& argv) {
+  // Everything the child needs is prepared before fork: no allocation after it.
+  std::vector<char*> args;
+  for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) {
+    logLine(std::string("cannot start ") + argv[0] + ": " + std::strerror(errno));
+    return;
+  }
+  if (pid == 0) {
+    // Grandchild does the work so the game never leaves a zombie behind.
+    pid_t inner = fork();
+    if (inner != 0) _exit(0);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+void notify(const std::string& event) {
+  auto l = P().listener;
+  if (l) l(event);
+}
+
+}  // namespace
+
+namespace detail {
+void resetPlatform() {
+  auto& p = P();
+  p.missingReported.clear();
+  p.settingsLoaded = false;
+  p.settings = nlohmann::json::object();
+  p.testLoaded = false;
+  p.bannerShown = false;
+  p.provider.clear();
+  p.unit.clear();
+  p.listener = nullptr;
+}
+}  // namespace detail
+
+// ---- documents folder ------------------------------------------------------------------
+
+std::string documentsDir() { return config().dataDir; }
+
+std::string documentsPath(const std::string& name) {
+  std::string d = documentsDir();
+  if (d.empty()) return name;
+  return (fs::path(d) / name).string();
+}
+
+std::optional<std::string> readDocument(const std::string& name) { return readWhole(documentsPath(name)); }
+
+bool documentExists(const std::string& name) {
+  std::error_code ec;
+  return fs::is_regular_file(documentsPath(name), ec);
+}
+
+bool writeDocument(const std::string& name, const std::string& content) {
+  return writeFileAtomic(documentsPath(name), content);
+}
+
+bool writeFileAtomic(const std::string& path, const std::string& content) {
+  fs::path target(path);
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  std::string tmpl = (dir / ("." + target.filename().string() + ".tmpXXXXXX")).string();
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  int fd = mkstemp(buf.data());
+  if (fd < 0) {
+    logLine("cannot write " + path + ": " + std::strerror(errno) + " (the old file is kept)");
+    return false;
+  }
+  std::string tmp(buf.data());
+  auto fail = [&](const char* what) {
+    int err = errno;
+    logLine("cannot write " + path + ": " + what + ": " + std::strerror(err) + " (the old file is kept)");
+    if (fd >= 0) close(fd);
+    unlink(tmp.c_str());
+    return false;
+  };
+  fchmod(fd, 0644);
+  size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n = write(fd, content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail("write failed");
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (fsync(fd) != 0) return fail("flush failed");
+  if (close(fd) != 0) {
+    fd = -1;
+    return fail("close failed");
+  }
+  fd = -1;
+  if (rename(tmp.c_str(), path.c_str()) != 0) return fail("rename failed");
+  // Make the rename itself durable.
+  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+  return true;
+}
+
+// ---- assets ---------------------------------------------------------------------------------
+
+std::string assetPath(const std::string& file) {
+  std::string d = config().assetDir;
+  if (d.empty()) d = TARVELLO_SOURCE_ASSETS;
+  return (fs::path(d) / file).string();
+}
+
+bool assetExists(const std::string& file) {
+  std::error_code ec;
+  return !file.empty() && fs::is_regular_file(assetPath(file), ec);
+}
+
+void reportMissingAsset(const std::string& file) {
+  if (P().missingReported.insert(file).second) logLine("missing asset: " + file + " (drawn as a placeholder)");
+}
+
+// ---- settings --------------------------------------------------------------------------------
+
+std::string setting(const std::string& key, const std::string& fallback) {
+  loadSettings();
+  auto& s = P().settings;
+  auto it = s.find(key);
+  if (it == s.end() || !it->is_string()) return fallback;
+  return it->get<std::string>();
+}
+
+// ---- ads ----------------------------------------------------------------------------------------
+
+namespace ads {
+
+void init(const std::string& provider, const std::string& unitId,
+          std::function<void(const std::string&)> listener) {
+  auto& p = P();
+  p.provider = provider;
+  p.unit = unitId;
+  p.listener = std::move(listener);
+  logLine("ads: init " + provider + " " + unitId + " (no ad network on the desktop)");
+  trace("ad init " + provider + " " + unitId);
+}
+
+void load(const std::string& kind, bool testMode) {
+  logLine("ads: load " + kind + (testMode ? " (test mode)" : ""));
+  trace("ad load " + kind);
+}
+
+bool isLoaded(const std::string& kind) {
+  (void)kind;
+  return P().testLoaded;
+}
+
+void show(const std::string& kind, double x, double y, bool testMode, const std::string& unitId,
+          bool childDirected) {
+  (void)childDirected;
+  std::string line = "ad show " + kind;
+  if (kind == "banner") {
+    auto num = [](double v) {
+      char b[32];
+      std::snprintf(b, sizeof b, "%g", v);
+      return std::string(b);
+    };
+    line += " x=" + num(x) + " y=" + num(y);
+    P().bannerShown = true;
+  }
+  logLine("ads: show " + kind + (unitId.empty() ? "" : " " + unitId) + (testMode ? " (test mode)" : ""));
+  trace(line);
+  if (kind == "interstitial" && P().testLoaded) notify("shown");
+}
+
+void hide() {
+  P().bannerShown = false;
+  logLine("ads: hide");
+  trace("ad hide");
+}
+
+void setTestLoaded(bool loaded) { P().testLoaded = loaded; }
+
+bool bannerShown() { return P().bannerShown; }
+
+}  // namespace ads
+
+// ---- store and web --------------------------------------------------------------------------------
+
+void openUrl(const std::string& url) {
+  trace("url " + url);
+  logLine("open " + url);
+  if (config().headless) return;
+  if (url.empty() || url[0] == '-') return;  // never an option to xdg-open
+  launchDetached({"xdg-open", url});
+}
+
+void showRatePopup(const std::string& packageId, const std::string& store) {
+  trace("rate " + packageId + " " + store);
+  logLine("rate " + packageId + " on " + store);
+  if (config().headless) return;
+  std::string url = setting("store.ratePage", "");
+  if (url.empty()) url = setting("store.gameLink", "");
+  if (url.empty() || url[0] == '-') return;
+  launchDetached({"xdg-open", url});
+}
+
+}  // namespace eng

@@ -1,0 +1,200 @@
+#include "level/probe.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <filesystem>
+#include <ostream>
+
+#include "engine/button.h"
+#include "engine/runtime.h"
+#include "level/level_module.h"
+#include "level/visit.h"
+#include "services/anim.h"
+#include "shell/main.h"
+#include "shell/run_state.h"
+#include "shell/scenes.h"
+
+namespace lvl {
+
+namespace {
+bool parseInt(const std::string& s, int& out) {
+  if (s.empty() || s.size() > 6) return false;
+  std::size_t i = 0;
+  int sign = 1;
+  if (s[0] == '-') {
+    sign = -1;
+    i = 1;
+    if (s.size() == 1) return false;
+  }
+  int v = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    v = v * 10 + (s[i] - '0');
+  }
+  out = sign * v;
+  return true;
+}
+
+bool runUntil(const std::function<bool()>& done, double maxMs) {
+  double until = eng::nowMs() + maxMs;
+  while (!done()) {
+    if (eng::nowMs() >= until) return false;
+    eng::stepFrame();
+  }
+  return true;
+}
+
+void tapObject(eng::DisplayObject* o) {
+  eng::Bounds b = o->stageBounds();
+  double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+  eng::injectTouch(eng::Phase::Began, x, y);
+  eng::stepFrame();
+  eng::injectTouch(eng::Phase::Ended, x, y);
+  eng::stepFrame();
+}
+}  // namespace
+
+ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::string& assetDir, std::uint64_t seed) {
+  ProbeResult r;
+  if (level < 1 || level > 50) {
+    r.error = "level " + std::to_string(level) + " is not 1 to 50";
+    return r;
+  }
+  if (meters.empty() || meters.size() > 2) {
+    r.error = "give one meter value (two for a two-stage level)";
+    return r;
+  }
+  for (int m : meters)
+    if (m < 0 || m > 150) {
+      r.error = "meter value " + std::to_string(m) + " is not 0 to 150";
+      return r;
+    }
+  std::string templ = (std::filesystem::temp_directory_path() / "tarvello-probe-XXXXXX").string();
+  if (!mkdtemp(templ.data())) {
+    r.error = "cannot make a temporary data folder";
+    return r;
+  }
+  std::filesystem::path data(templ);
+  {
+    // The levels before the probed one are passed.
+    std::string lv = "[{\"level\":" + std::to_string(level - 1) + "},{\"level\":0},{\"level\":0}]";
+    std::FILE* f = std::fopen((data / "level.txt").c_str(), "wb");
+    if (f) {
+      std::fwrite(lv.data(), 1, lv.size(), f);
+      std::fclose(f);
+    }
+  }
+  eng::EngineConfig cfg;
+  cfg.headless = true;
+  cfg.dataDir = data.string();
+  cfg.assetDir = assetDir.empty() ? std::string(TARVELLO_SOURCE_ASSETS) : assetDir;
+  cfg.seed = seed;
+  eng::initEngine(cfg);
+  anim::resetSavedStateCache();
+  resetRunState();
+  registerAllScenes();
+  gameStartUp();
+  runUntil([] { return eng::currentScene() == "menu"; }, 5000);
+  eng::gotoScene("levelSelection", eng::Effect::Fade);
+  runUntil([] { return eng::currentScene() == "levelSelection"; }, 5000);
+  eng::runFor(500);
+  // Entering the level as the level selection does: no effect.
+  eng::gotoScene(levelSceneName(level));
+  runUntil([level] { return eng::currentScene() == levelSceneName(level); }, 5000);
+
+  std::size_t next = 0;
+  bool refused = false;
+  bool ok = runUntil(
+      [&]() {
+        Visit* v = currentVisit();
+        if (!v) return true;
+        if (eng::alertOpen()) {  // Go at speed 0
+          refused = true;
+          eng::answerAlert(1);
+          return true;
+        }
+        if (v->outcome.tested && (!v->outcome.passed || v->outcome.stars > 0)) return true;
+        if (next < meters.size() && v->goButton && v->goButton->effectivelyVisible() && v->goButton->isActive &&
+            !v->runFlag && !eng::alertOpen()) {
+          v->setMeter(meters[next++]);
+          tapObject(v->goButton.get());
+        }
+        return false;
+      },
+      240000);
+  Visit* v = currentVisit();
+  if (refused) {
+    r.error = "Go refused: the car's speed is 0 (meter value 150)";
+  } else if (!v) {
+    r.error = "level " + std::to_string(level) + " cannot be played (see the console)";
+  } else if (!ok || !v->outcome.tested) {
+    r.error = "the run did not end within four minutes";
+  } else {
+    r.ended = true;
+    r.passed = v->outcome.passed;
+    r.x = v->outcome.x;
+    r.y = v->outcome.y;
+    r.stars = v->outcome.stars;
+    if (r.passed)
+      if (auto row = anim::readLevelInfoRow(v->module.db, level)) r.score = row->levelScore;
+  }
+  eng::shutdownEngine();
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+  return r;
+}
+
+std::string describe(int level, const std::vector<int>& meters, const ProbeResult& r) {
+  std::string s = "level " + std::to_string(level) + " meter";
+  for (int m : meters) s += " " + std::to_string(m);
+  s += ": ";
+  if (!r.error.empty()) return s + "error: " + r.error;
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%s x %.3f y %.3f (%a %a) stars %d score %d", r.passed ? "pass" : "fail", r.x,
+                r.y, r.x, r.y, r.stars, r.score);
+  return s + buf;
+}
+
+std::optional<int> probeMain(const eng::AppOptions& opt, std::ostream& out, std::ostream& err) {
+  const auto& a = opt.extra;
+  auto it = std::find(a.begin(), a.end(), "--probe");
+  if (it == a.end()) return std::nullopt;
+  std::vector<std::string> args(it + 1, a.end());
+  auto usage = [&]() {
+    err << "usage: tarvello --headless --probe LEVEL METER [METER2]\n"
+        << "       tarvello --headless --probe LEVEL FROM-TO\n"
+        << "LEVEL 1 to 50, meter values 0 (speed 150) to 150 (speed 0)\n";
+    return 2;
+  };
+  int level = 0;
+  if (args.size() < 2 || args.size() > 3 || !parseInt(args[0], level)) return usage();
+  std::vector<std::vector<int>> runs;
+  auto dash = args[1].find('-', 1);
+  if (args.size() == 2 && dash != std::string::npos) {
+    int from = 0, to = 0;
+    if (!parseInt(args[1].substr(0, dash), from) || !parseInt(args[1].substr(dash + 1), to) || from > to)
+      return usage();
+    for (int m = from; m <= to; ++m) runs.push_back({m});
+  } else {
+    std::vector<int> ms;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      int m = 0;
+      if (!parseInt(args[i], m)) return usage();
+      ms.push_back(m);
+    }
+    runs.push_back(ms);
+  }
+  int status = 0;
+  for (const auto& ms : runs) {
+    ProbeResult r = probeLevel(level, ms, opt.assetDir, opt.seed);
+    out << describe(level, ms, r) << std::endl;
+    if (!r.error.empty()) return 2;
+    if (!r.passed) status = 1;
+  }
+  return status;
+}
+
+}  // namespace lvl

@@ -1,0 +1,40 @@
+// The level probe, for developers and tests: plays a level headless from the
+// level selection's entry with a given meter value (and a second one for the
+// second drive of a two-stage level) and prints the outcome: pass or fail,
+// where the car stopped (also as a hex float, to compare runs to the bit),
+// the stars and the score. It always plays on a fresh temporary data folder
+// with the levels up to the probed one unlocked, so the player's saved state
+// is never touched and the same input gives the same run.
+//
+//   tarvello --headless --probe LEVEL METER [METER2]
+//   tarvello --headless --probe LEVEL FROM-TO      (one line per meter value)
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/app.h"
+
+namespace lvl {
+
+struct ProbeResult {
+  bool ended = false;   // the run reached its pole test
+  bool passed = false;
+  double x = 0, y = 0;  // the car at the pole test
+  int stars = 0, score = 0;
+  std::string error;    // bad input or a level that cannot be played
+};
+
+// Plays one probe run (starts and shuts down the engine).
+ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::string& assetDir = "",
+                       std::uint64_t seed = 1);
+std::string describe(int level, const std::vector<int>& meters, const ProbeResult& r);
+
+// When the options ask for the probe (an extra "--probe"), runs it and
+// returns the exit status (0 all passed, 1 a run failed, 2 bad input);
+// otherwise nothing, and the application starts as usual.
+std::optional<int> probeMain(const eng::AppOptions& opt, std::ostream& out, std::ostream& err);
+
+}  // namespace lvl

@@ -1,0 +1,12 @@
+#include "levels/catalogue.h"
+
+namespace lvl {
+
+void registerCatalogue() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  registerSandPatch();
+}
+
+}  // namespace lvl

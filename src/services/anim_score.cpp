@@ -1,0 +1,142 @@
+#include "services/anim_score.h"
+
+#include <algorithm>
+
+#include "services/anim_kit.h"
+#include "services/saved_state.h"
+
+namespace anim {
+
+namespace {
+
+constexpr int kZoneScores[] = {5000, 20000, 40000, 20000, 5000};
+
+std::optional<LevelInfoRow> levelRow(int level) {
+  auto rows = db().query(Sql("SELECT * FROM levelInfo WHERE levelNo = ") << level);
+  if (rows.empty()) return std::nullopt;
+  return levelInfoRowFrom(rows.front());
+}
+
+int retryBonus(int totalRetry) {
+  switch (totalRetry) {
+    case 1: return 10000;
+    case 2: return 5000;
+    case 3: return 2500;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::int64_t playSeconds(std::int64_t startSeconds, std::int64_t endSeconds,
+                         std::optional<std::int64_t> pausedSeconds) {
+  std::int64_t t = endSeconds - startSeconds - pausedSeconds.value_or(0);
+  // A clock set back, or paused seconds rounded up past the play, must not
+  // take time away from the level's total.
+  return std::max<std::int64_t>(t, 0);
+}
+
+void calculateTime(int mode, int level, std::int64_t startSeconds, std::int64_t endSeconds,
+                   std::optional<std::int64_t> pausedSeconds) {
+  auto row = levelRow(level);
+  if (!row) return;
+  const std::int64_t t = playSeconds(startSeconds, endSeconds, pausedSeconds);
+  const std::int64_t count = row->totalRetry + 1;
+  const std::int64_t total = row->levelTime + t;
+  const std::int64_t best = (t < row->levelBestTime || row->levelBestTime == 0) ? t : row->levelBestTime;
+  switch (mode) {
+    case kAttemptFailed:
+      db().exec(Sql("UPDATE levelInfo SET totalRetry = ") << count << ", levelTime = " << total
+                                                          << " WHERE levelNo = " << level << "; ");
+      break;
+    case kAttemptSuccess:
+      db().exec(Sql("UPDATE levelInfo SET totalRetry = ")
+                << count << ", levelTime = " << total << ", levelBestTime = " << best
+                << " WHERE levelNo = " << level << "; ");
+      break;
+    case kAttemptSkip:
+      db().exec(Sql("UPDATE levelInfo SET totalRetry = ")
+                << count << ", levelTime = " << total << ", levelSkip = 1 WHERE levelNo = " << level
+                << "; ");
+      break;
+    default:
+      break;
+  }
+}
+
+int zoneScore(double leftPoleX, double sliceWidth, int carX, int sliceCount) {
+  const int n = std::min(sliceCount, 5);
+  for (int i = 1; i <= n; ++i) {
+    if (carX + 12 <= leftPoleX + i * sliceWidth) return kZoneScores[i - 1];
+  }
+  return 0;
+}
+
+int starsForZoneScore(int zone) {
+  const int p = 100 * zone / 40000;
+  if (p >= 80) return 3;
+  if (p >= 50) return 2;
+  return 1;
+}
+
+void calculateScore(int level, double leftPoleX, double sliceWidth, int carX, int sliceCount,
+                    std::int64_t startSeconds, std::int64_t endSeconds,
+                    std::optional<std::int64_t> pausedSeconds) {
+  // The mark speaks of this success only: a badge left over from a success
+  // whose panel never showed must not appear on a later panel.
+  setNewBestMark(0);
+
+  const int zone = zoneScore(leftPoleX, sliceWidth, carX, sliceCount);
+  if (auto row = levelRow(level)) {
+    const int stars = starsForZoneScore(zone);
+    if (auto data = loadGameData()) {
+      data->playlevelStar = stars;
+      writeGameData(*data);
+    }
+    const int storedStars = std::max(row->totalStar, stars);
+
+    std::int64_t score = zone;
+    const std::int64_t t = playSeconds(startSeconds, endSeconds, pausedSeconds);
+    if (t <= 60) score += (60 - t) * 100;
+    score += retryBonus(row->totalRetry);
+
+    db().exec(Sql("UPDATE levelInfo SET levelScore = ")
+              << score << ", totalStar = " << storedStars << " WHERE levelNo = " << level << "; ");
+    if (row->levelBestScore < score || row->levelBestScore == 0) {
+      db().exec(Sql("UPDATE levelInfo SET levelBestScore = ") << score << " WHERE levelNo = " << level
+                                                              << "; ");
+      if (row->levelBestScore != 0) setNewBestMark(1);
+    }
+    calculateStar();
+  }
+
+  std::int64_t sum = 0;
+  for (const auto& r : db().query(Sql("SELECT levelBestScore, totalStar FROM levelInfo WHERE levelBestScore > 0")))
+    sum += r.integer("levelBestScore");
+  if (auto data = loadGameData()) {
+    data->highScore = static_cast<int>(sum);
+    writeGameData(*data);
+  }
+}
+
+void calculateStar() {
+  std::int64_t total = 0;
+  for (const auto& r : db().query(Sql("SELECT * FROM levelInfo WHERE totalStar > 0")))
+    total += r.integer("totalStar");
+
+  auto data = loadGameData();
+  if (!data) return;
+  auto& cond = data->skipCond;
+  for (std::size_t i = 0; i + 1 < cond.size(); i += 2) {
+    if (cond[i + 1] == 0) continue;
+    if (cond[i] <= total) {
+      data->skipCount += cond[i + 1];
+      cond[i + 1] = 0;
+    }
+    break;
+  }
+  // The record is written anew whole, from its twelve keys.
+  writeGameData(*data);
+}
+
+}  // namespace anim

@@ -1,0 +1,70 @@
+// A small SQLite connection to a database file in the documents folder.
+//
+// SQL text is built only from string literals and integers (the Sql class
+// accepts nothing else), so no outside text ever reaches a statement.
+// Every module that uses data.db keeps a Db of its own; opening a Db again
+// replaces (and closes) its earlier connection.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+struct sqlite3;
+
+class Sql {
+ public:
+  template <std::size_t N>
+  Sql(const char (&literal)[N]) : text_(literal) {}  // NOLINT: implicit on purpose
+  template <std::size_t N>
+  Sql& operator<<(const char (&literal)[N]) {
+    text_ += literal;
+    return *this;
+  }
+  template <typename I, typename = std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, char> &&
+                                                     !std::is_same_v<I, bool>>>
+  Sql& operator<<(I n) {
+    text_ += std::to_string(n);
+    return *this;
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+struct DbRow {
+  std::vector<std::string> names;
+  std::vector<std::optional<std::string>> values;  // nullopt for NULL
+  bool has(const std::string& column) const;
+  std::int64_t integer(const std::string& column, std::int64_t fallback = 0) const;
+  std::string text(const std::string& column, const std::string& fallback = "") const;
+};
+
+class Db {
+ public:
+  Db() = default;
+  ~Db();
+  Db(const Db&) = delete;
+  Db& operator=(const Db&) = delete;
+
+  // Opens (creating when missing) the named file in the documents folder.
+  // False, with a console line, when it cannot be opened.
+  bool open(const std::string& documentsName = "data.db");
+  void close();
+  bool isOpen() const { return handle_ != nullptr; }
+
+  // Runs one or more statements; false (nothing reported further) on failure.
+  bool exec(const Sql& sql);
+  // Runs one statement and returns its rows (empty on failure).
+  std::vector<DbRow> query(const Sql& sql);
+  // The first column of the first row as an integer.
+  std::optional<std::int64_t> scalar(const Sql& sql);
+  // True when the file is not a database or is damaged (after a failed statement).
+  bool fileDamaged() const;
+
+ private:
+  sqlite3* handle_ = nullptr;
+};

@@ -1,0 +1,104 @@
+// The saved state in the documents folder: game-data.txt (GameData, a JSON
+// object), level.txt (LevelProgress, a JSON array) and data.db (the table
+// levelInfo, one LevelInfoRow per level).
+//
+// Text that is not the JSON these records expect is kept beside the file as
+// NAME.damaged with one console line; what can be kept is kept, the rest
+// reads as for a missing file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/db.h"
+
+namespace anim {
+
+inline constexpr const char* kGameDataFile = "game-data.txt";
+inline constexpr const char* kLevelFile = "level.txt";
+inline constexpr const char* kDatabaseFile = "data.db";
+
+// The settings and counters record; the defaults are the values written when
+// the file is created.
+struct GameData {
+  std::vector<int> skipCond{40, 1, 80, 1, 120, 1};  // (stars needed, skips awarded) x 3
+  int skipCount = 1;
+  int highScore = 0;
+  int gamePlayed = 1;
+  int fbCount = 0;
+  int tableCreate = 1;
+  int musicMute = 0;
+  int soundMute = 0;
+  int bgmusicMute = 0;
+  int playlevelStar = 0;
+  int rateUsFlag = 0;
+  int checkoutApps = 0;
+  bool operator==(const GameData&) const = default;
+};
+
+// level.txt: totalStage entries {level}; entry mainLevel (1) is the highest
+// level completed or skipped.
+struct LevelProgress {
+  std::vector<int> entries{0, 0, 0};
+  int level(int mainLevel = 1) const;       // 0 when out of range
+  void setLevel(int value, int mainLevel = 1);
+  bool operator==(const LevelProgress&) const = default;
+};
+
+// One row of levelInfo, columns in table order.
+struct LevelInfoRow {
+  int id = 0;
+  int levelNo = 0;
+  int totalRetry = 0;
+  int levelScore = 0;
+  int levelTime = 0;
+  int levelBestTime = 0;
+  int levelBestScore = 0;
+  int totalStar = 0;
+  int levelSkip = 0;
+  int gameMode = 1;
+  int levelPlay = 0;
+};
+
+// ---- game-data.txt ----
+// The record as stored; nullopt when the file is missing or could not be
+// used at all (a damaged file is kept as game-data.txt.damaged).
+std::optional<GameData> loadGameData();
+// The stored record, or the created values when there is none. Every writer
+// reads the whole record, changes its own keys and writes it back.
+GameData readGameData();
+// Writes the whole record (atomically). False when the folder cannot be written;
+// the record is then kept in memory for the rest of the run.
+bool writeGameData(const GameData& data);
+
+// ---- level.txt ----
+std::optional<LevelProgress> loadLevelProgress();
+LevelProgress readLevelProgress();  // zero progress when there is none
+bool writeLevelProgress(const LevelProgress& progress);
+
+// ---- data.db ----
+inline constexpr char kCreateLevelInfoSql[] =
+    "CREATE TABLE IF NOT EXISTS levelInfo (id INTEGER PRIMARY KEY, levelNo INTEGER, totalRetry "
+    "INTEGER, levelScore INTEGER, levelTime INTEGER, levelBestTime INTEGER, levelBestScore INTEGER, "
+    "totalStar INTEGER, levelSkip INTEGER, gameMode INTEGER, levelPlay INTEGER);";
+// Creates levelInfo and, when it is empty, its rows 1..totalLevel in one
+// transaction (an interrupted first start leaves no half table).
+bool createLevelInfoTable(Db& db, int totalLevel);
+// At start-up: a data.db that is not a database is moved aside as
+// data.db.damaged (one console line), so a new one can be made. True then.
+bool setAsideDamagedDatabase();
+// Does data.db hold the table levelInfo with its rows?
+bool levelInfoPresent();
+std::optional<LevelInfoRow> readLevelInfoRow(Db& db, int levelNo);
+std::vector<LevelInfoRow> readAllLevelInfo(Db& db);  // in levelNo order
+LevelInfoRow levelInfoRowFrom(const DbRow& row);
+
+// Raw JSON text of a documents file, taking a copy kept in memory after a
+// failed write into account (for the saved-state code and tests).
+std::optional<std::string> readDocumentText(const std::string& name);
+bool writeDocumentText(const std::string& name, const std::string& text);
+// Forgets the in-memory copies (a new run).
+void resetSavedStateCache();
+
+}  // namespace anim

@@ -1,0 +1,192 @@
+// Documents folder, settings, the ads stand-in, options and the script driver.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/app.h"
+#include "engine/button.h"
+#include "engine/platform.h"
+#include "engine/runtime.h"
+#include "engine_fixture.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+using PlatformTest = EngineTest;
+
+namespace {
+size_t filesIn(const fs::path& d) {
+  size_t n = 0;
+  for (auto& e : fs::directory_iterator(d)) {
+    (void)e;
+    ++n;
+  }
+  return n;
+}
+}  // namespace
+
+TEST_F(PlatformTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
+  ASSERT_TRUE(writeDocument("game-data.txt", "old contents"));
+  ASSERT_TRUE(writeDocument("game-data.txt", "new contents"));
+  EXPECT_EQ(readDocument("game-data.txt").value_or(""), "new contents");
+
+  // A write that fails half-way (the file-size limit stands in for a full
+  // disk, and holds for root too) leaves the old file and no temporary.
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 8;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool ok = writeDocument("game-data.txt", std::string(4096, 'x'));
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(readDocument("game-data.txt").value_or(""), "new contents");
+  EXPECT_EQ(filesIn(dir), 1u);
+
+  // A folder that is not there.
+  EXPECT_FALSE(writeFileAtomic((dir / "nope" / "level.txt").string(), "[]"));
+  if (geteuid() != 0) {  // root writes into read-only folders anyway
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    EXPECT_FALSE(writeDocument("game-data.txt", "newer"));
+    chmod(dir.c_str(), 0755);
+    EXPECT_EQ(readDocument("game-data.txt").value_or(""), "new contents");
+  }
+  EXPECT_FALSE(readDocument("missing.txt").has_value());
+}
+
+TEST_F(PlatformTest, SettingsFromAssetsAreOverriddenByTheDocumentsFolder) {
+  EXPECT_EQ(setting("ads.provider"), "admob");
+  EXPECT_FALSE(setting("ads.interstitialUnit").empty());
+  EXPECT_EQ(setting("no.such.key", "dflt"), "dflt");
+  std::ofstream(dir / "settings.json") << R"({"ads": {"bannerUnit": "unit-x"}, "store.packageId": "p.q"})";
+  EngineConfig cfg = config();
+  initEngine(cfg);  // settings are read once per run
+  EXPECT_EQ(setting("ads.bannerUnit"), "unit-x");
+  EXPECT_EQ(setting("store.packageId"), "p.q");
+  EXPECT_EQ(setting("ads.provider"), "admob");
+}
+
+TEST_F(PlatformTest, AdsLayerLogsAndHasNothingLoadedUnlessTestSaysSo) {
+  ads::init("admob", "unit-1");
+  ads::load("interstitial");
+  EXPECT_FALSE(ads::isLoaded("interstitial"));
+  ads::setTestLoaded(true);
+  EXPECT_TRUE(ads::isLoaded("interstitial"));
+  ads::show("banner", 0, 320);
+  EXPECT_TRUE(ads::bannerShown());
+  ads::hide();
+  EXPECT_FALSE(ads::bannerShown());
+  openUrl("https://example.com/a b");
+  showRatePopup("com.example", "google");
+  std::vector<std::string> want = {"0 ad init admob unit-1", "0 ad load interstitial", "0 ad show banner x=0 y=320",
+                                   "0 ad hide", "0 url https://example.com/a b", "0 rate com.example google"};
+  EXPECT_EQ(traceLines(), want);
+}
+
+TEST(Options, ParseKnownUnknownAndBad) {
+  std::vector<std::string> args = {"tarvello", "--headless", "--data-dir", "/tmp/d", "--seed", "42",
+                                   "--trace", "--probe", "--script=s.txt"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  AppOptions o = parseOptions(static_cast<int>(argv.size()), argv.data(), "tarvello");
+  EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.trace);
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.script, "s.txt");
+  EXPECT_EQ(o.extra, (std::vector<std::string>{"--probe"}));
+  EXPECT_TRUE(o.error.empty());
+
+  for (auto bad : {std::vector<std::string>{"t", "--seed", "x"}, {"t", "--data-dir"}, {"t", "--scale", "0"}}) {
+    std::vector<char*> bv;
+    for (auto& a : bad) bv.push_back(a.data());
+    EXPECT_FALSE(parseOptions(static_cast<int>(bv.size()), bv.data(), "tarvello").error.empty()) << bad[1];
+  }
+  EXPECT_NE(optionsHelp("tarvello").find("--data-dir"), std::string::npos);
+}
+
+TEST(Options, DefaultDataDirFollowsXdg) {
+  const char* oldX = getenv("XDG_DATA_HOME");
+  std::string keep = oldX ? oldX : "";
+  setenv("XDG_DATA_HOME", "/x/data", 1);
+  EXPECT_EQ(defaultDataDir("tarvello"), "/x/data/tarvello");
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", getenv("HOME") ? getenv("HOME") : "/root", 1);
+  EXPECT_EQ(defaultDataDir("tarvello"), std::string(getenv("HOME")) + "/.local/share/tarvello");
+  if (oldX) setenv("XDG_DATA_HOME", keep.c_str(), 1);
+}
+
+using ScriptTest = EngineTest;
+
+TEST_F(ScriptTest, BadLinesStopWithTheirLineNumberAndStatusTwo) {
+  struct Case {
+    std::string script;
+    int line;
+  };
+  std::vector<Case> cases = {
+      {"# comment\n\nwait 100\nfly 1 2\n", 4},
+      {"tap 10\n", 1},
+      {"wait -5\n", 1},
+      {"wait 10\nanswer 1\n", 2},  // no alert open
+      {"down 1 2 3\n", 1},
+  };
+  for (const auto& c : cases) {
+    initEngine(config());
+    testing::internal::CaptureStderr();
+    int rc = runScript(c.script);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, 2) << c.script;
+    EXPECT_NE(err.find("line " + std::to_string(c.line) + ":"), std::string::npos) << err;
+  }
+}
+
+TEST_F(ScriptTest, ScriptDrivesTouchesAlertsTreeAndEndsWithTheExitEvent) {
+  std::vector<std::string> got;
+  ButtonSpec spec;
+  spec.id = "goBtn";
+  spec.defaultSrc = "go.png";
+  spec.defaultW = 60;
+  spec.defaultH = 40;
+  spec.onRelease = [&](const ButtonEvent&) {
+    got.push_back("go");
+    showAlert("Note:", "Sure?", {"OK", "No"}, [&](int n) { got.push_back("answer " + std::to_string(n)); });
+  };
+  auto b = newButton(&stage(), spec);
+  b->x = 100;
+  b->y = 100;
+  addSystemListener([&](SystemEventType t) {
+    if (t == SystemEventType::Suspend) got.push_back("suspend");
+    if (t == SystemEventType::Exit) got.push_back("exit");
+  });
+  std::string treeFile = (dir / "tree.json").string();
+  std::string script = "wait 1000\ntap 100 100\ntree " + treeFile + "\nanswer 2\nsuspend\n";
+  EXPECT_EQ(runScript(script), 0);
+  EXPECT_EQ(got, (std::vector<std::string>{"go", "answer 2", "suspend", "exit"}));
+  EXPECT_EQ(traceLines().back().substr(traceLines().back().find(' ')), " exit");
+
+  std::ifstream in(treeFile);
+  auto j = nlohmann::json::parse(in);
+  const auto& btn = j["stage"]["children"][0];
+  EXPECT_EQ(btn["kind"], "group");
+  EXPECT_EQ(btn["buttonId"], "goBtn");
+  EXPECT_EQ(btn["bounds"], nlohmann::json({70, 80, 130, 120}));
+  EXPECT_EQ(btn["children"][0]["file"], "go.png");
+  EXPECT_EQ(btn["visible"], true);
+  EXPECT_EQ(j["overlay"]["children"][0]["name"], "alert");  // the open alert
+}
+
+TEST_F(ScriptTest, AppLeavingByItselfEndsTheScriptWithZero) {
+  int after = 0;
+  performWithDelay(2000, [&] { ++after; });
+  EXPECT_EQ(runScript("wait 100\nback\nwait 5000\nfly\n"), 0);  // lines after the exit are not run
+  EXPECT_TRUE(exitRequested());
+  EXPECT_EQ(after, 0);
+}

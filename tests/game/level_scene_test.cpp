@@ -1,0 +1,475 @@
+// Level 2 played as a player would: from the level selection into the level,
+// the power meter, Go, the run to its end, the result and its panels, pause,
+// resume, suspend and retry; the level sheet's checks.
+#include <cmath>
+
+#include "engine/physics.h"
+#include "support/game_fixture.h"
+#include "level/item.h"
+#include "level/level_module.h"
+#include "levels/catalogue.h"
+#include "level/visit.h"
+#include "shell/level_selection.h"
+
+namespace {
+
+class LevelTest : public GameTest {
+ protected:
+  lvl::Visit* v() { return lvl::currentVisit(); }
+
+  // Until the condition holds (or the time runs out); true when it held.
+  bool runUntil(const std::function<bool()>& done, double maxMs = 60000) {
+    double until = eng::nowMs() + maxMs;
+    while (!done()) {
+      if (eng::nowMs() >= until) return false;
+      eng::stepFrame();
+    }
+    return true;
+  }
+
+  // progress: the highest level passed (1 unlocks level 2).
+  void enterLevel2(int progress = 1) {
+    putDoc("level.txt", "[{\"level\":" + std::to_string(progress) + "},{\"level\":0},{\"level\":0}]");
+    startToMenu();
+    tapButton("playButton");
+    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "levelSelection"; }, 3000));
+    run(400);
+    double x = 0, y = 0;
+    levelselect::buttonCentre(2, x, y);
+    tap(x, y);
+    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "level_2"; }, 3000));
+    ASSERT_NE(v(), nullptr);
+  }
+  // The intro pan has ended: Go is shown.
+  void waitForGo() {
+    ASSERT_TRUE(runUntil([&] { return v() && v()->goButton->effectivelyVisible(); }, 5000));
+  }
+  // Drags the meter's thumb from its centre to the screen y and lets go.
+  void dragSliderTo(double y) {
+    eng::injectTouch(eng::Phase::Began, 55, 110);
+    frames(1);
+    eng::injectTouch(eng::Phase::Moved, 55, (110 + y) / 2);
+    frames(1);
+    eng::injectTouch(eng::Phase::Moved, 55, y);
+    frames(1);
+    eng::injectTouch(eng::Phase::Ended, 55, y);
+    frames(1);
+  }
+  // Sets the meter as a player does: the slider near the value, then the
+  // up and down buttons for the last steps.
+  void setMeterByHand(int m) {
+    dragSliderTo(17.5 + (m + 0.5) * 185.0 / 150.0);
+    while (v()->meter > m) tapButton("upButton");
+    while (v()->meter < m) tapButton("downButton");
+  }
+  void go() { tapButton("startButton"); }
+  bool runToPoleTest(double maxMs = 60000) {
+    return runUntil([&] { return v() && v()->outcome.tested; }, maxMs);
+  }
+  bool runEnded() { return v() && v()->started && !v()->runFlag; }
+  double carVx() {
+    double vx = 0, vy = 0;
+    v()->carVelocity(vx, vy);
+    return vx;
+  }
+  // Taps the resume button and returns the car's velocity as it stands right
+  // after the resume, before the next physics step.
+  std::pair<double, double> resumeAndReadVelocity() {
+    std::pair<double, double> vel{0, 0};
+    bool done = false;
+    auto id = eng::addFrameListener([&] {
+      if (!done && v()->runFlag && !eng::physics::paused()) {
+        v()->carVelocity(vel.first, vel.second);
+        done = true;
+      }
+    });
+    tapButton("resumeButton");
+    eng::removeFrameListener(id);
+    return vel;
+  }
+  int count(const std::string& text) { return static_cast<int>(traceWith(text).size()); }
+  anim::LevelInfoRow row2() {
+    auto rows = dbRows();
+    return rows.size() >= 2 ? rows[1] : anim::LevelInfoRow{};
+  }
+  void clearData() {
+    eng::shutdownEngine();
+    for (auto& e : std::filesystem::directory_iterator(dataDir)) std::filesystem::remove_all(e.path());
+  }
+};
+
+// Meter values that the probe found to win level 2 (96: three stars) and to
+// lose it (60: over the end of the road; 140: stuck in the sand).
+constexpr int kWin3 = 96, kFallOff = 60, kInSand = 140;
+
+TEST_F(LevelTest, PhysicsCarRestsOnTheRoad) {
+  enterLevel2();
+  run(3000);
+  ASSERT_TRUE(v()->car);
+  // The car's lowest point (27 below its centre) lies on the road at y 230.
+  EXPECT_NEAR(v()->carY() + 27, 230, 1.0);
+  EXPECT_NEAR(v()->carX(), 150, 0.5);
+  EXPECT_NEAR(v()->car->rotation, 0, 0.5);
+}
+
+TEST_F(LevelTest, SuccessFromTheLevelSelectionToTheNextLevel) {
+  enterLevel2();
+  EXPECT_EQ(imagesShown("1sand.png"), 1);  // never played: the intro picture
+  EXPECT_EQ(eng::channelSound(5), "GamePlayBg.ogg");
+  // The intro pan jumps to the poles and pans back to the car.
+  run(100);
+  EXPECT_DOUBLE_EQ(v()->world->x, -940);
+  EXPECT_FALSE(button("startButton"));
+  waitForGo();
+  EXPECT_EQ(eng::channelSound(2), "carafterstart.ogg");
+
+  setMeterByHand(kWin3 + 2);
+  EXPECT_EQ(v()->speedText->text(), std::to_string(150 - kWin3 - 2));
+  tapButton("upButton");
+  tapButton("upButton");
+  EXPECT_EQ(v()->meter, kWin3);
+  EXPECT_EQ(v()->speedText->text(), "54");
+  go();
+  EXPECT_TRUE(v()->runFlag);
+  EXPECT_NEAR(carVx(), 4 * 54 + 320, 40);  // carSpeed(96) = 536, one frame of friction
+  EXPECT_EQ(eng::channelSound(3), "carRunning.ogg");
+  EXPECT_EQ(row2().levelPlay, 1);  // the first Go
+
+  ASSERT_TRUE(runToPoleTest());
+  EXPECT_TRUE(v()->outcome.passed);
+  EXPECT_GT(v()->outcome.x, 1125);
+  EXPECT_LT(v()->outcome.x, 1335);
+  EXPECT_EQ(count("sound MudSand.ogg"), 1);  // once, as the car nears the sand
+  auto r = row2();
+  EXPECT_EQ(r.totalRetry, 1);
+  EXPECT_EQ(r.totalStar, 3);
+  EXPECT_GT(r.levelScore, 40000);
+  EXPECT_EQ(r.levelBestScore, r.levelScore);
+  EXPECT_EQ(docJson("level.txt")[0]["level"], 2);
+  EXPECT_EQ(docJson("game-data.txt")["playlevelStar"], 3);
+  EXPECT_EQ(imagesShown("awesome.png"), 1);
+
+  // 3500 ms later the complete panel slides in and the score shows.
+  run(3400);
+  EXPECT_FALSE(v()->outcome.panelShown);
+  run(700);
+  EXPECT_TRUE(v()->outcome.panelShown);
+  EXPECT_EQ(v()->scoreText->text(), "Score : " + std::to_string(r.levelScore));
+  EXPECT_FALSE(v()->retryButton->isActive);
+  run(4500);  // the panel arms 4500 ms after it was built
+  tapButton("nextButton");
+  ASSERT_TRUE(runUntil([] { return eng::currentScene() == "level_3"; }, 3000));
+  // Level 3 is not built yet: its plain screen leads back to the selection.
+  tapButton("menuButton");
+  EXPECT_TRUE(runUntil([] { return eng::currentScene() == "levelSelection"; }, 3000));
+}
+
+TEST_F(LevelTest, FailureBlastsTheCarAndOffersTheSkip) {
+  enterLevel2();
+  waitForGo();
+  setMeterByHand(kFallOff);
+  go();
+  ASSERT_TRUE(runToPoleTest());
+  EXPECT_FALSE(v()->outcome.passed);
+  EXPECT_TRUE(v()->car->removed());
+  EXPECT_EQ(count("sound CarBlast.ogg"), 1);
+  EXPECT_EQ(row2().totalRetry, 0);  // nothing is counted until the player leaves
+  EXPECT_EQ(docJson("level.txt")[0]["level"], 1);
+  run(1400);
+  EXPECT_FALSE(v()->outcome.panelShown);
+  run(200);
+  EXPECT_TRUE(v()->outcome.panelShown);
+  EXPECT_FALSE(button("nextButton"));  // never passed nor skipped: the skip instead
+  run(600);
+  EXPECT_EQ(imagesShown("skip.png"), 1);
+  // The meter value is remembered for the next visit.
+  EXPECT_EQ(lvl::levelModule(2)->MiterArrowY.value_or(-1), kFallOff);
+}
+
+TEST_F(LevelTest, FailureOfAPassedLevelOffersNext) {
+  enterLevel2(2);
+  EXPECT_EQ(imagesShown("1sand.png"), 1);
+  waitForGo();
+  setMeterByHand(kInSand);
+  go();
+  ASSERT_TRUE(runToPoleTest());
+  EXPECT_FALSE(v()->outcome.passed);
+  EXPECT_LT(v()->outcome.x, 500);  // stopped in the sand
+  run(2200);
+  EXPECT_TRUE(button("nextButton"));
+  EXPECT_EQ(imagesShown("skip.png"), 0);
+}
+
+// A car held just inside and just outside the zone when the pole test comes.
+TEST_F(LevelTest, StopsAtTheEdgesOfTheZone) {
+  struct Case {
+    double x;
+    bool passes;
+  } cases[] = {{1125, false}, {1126, true}, {1334, true}, {1335, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    clearData();
+    enterLevel2();
+    waitForGo();
+    setMeterByHand(kInSand);
+    go();
+    ASSERT_TRUE(runUntil([&] { return runEnded(); }));
+    v()->placeCar(c.x, 203, true);
+    ASSERT_TRUE(runToPoleTest(1200));
+    EXPECT_EQ(v()->outcome.passed, c.passes);
+    EXPECT_EQ(row2().totalRetry, c.passes ? 1 : 0);
+  }
+}
+
+TEST_F(LevelTest, GoAtSpeedZeroShowsTheAlert) {
+  enterLevel2();
+  waitForGo();
+  EXPECT_EQ(v()->meter, 150);  // the first visit in a run starts at speed 0
+  EXPECT_EQ(v()->speedText->text(), "0");
+  go();
+  auto alert = eng::openAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title, "Note:");
+  EXPECT_EQ(alert->message, "Please set car speed greater than zero");
+  EXPECT_EQ(alert->buttons, std::vector<std::string>{"OK"});
+  eng::answerAlert(1);
+  run(500);
+  EXPECT_FALSE(v()->runFlag);
+  EXPECT_NEAR(v()->carX(), 150, 0.5);
+  EXPECT_TRUE(button("startButton"));
+  EXPECT_TRUE(v()->goButton->isActive);
+  EXPECT_EQ(row2().levelPlay, 0);
+}
+
+TEST_F(LevelTest, PauseAndResumeBeforeAndDuringTheRun) {
+  enterLevel2();
+  waitForGo();
+  tapButton("pauseButton");
+  run(600);
+  EXPECT_DOUBLE_EQ(v()->pausePanel->y, 320);
+  EXPECT_FALSE(v()->slider->isVisible);
+  EXPECT_FALSE(v()->upButton->isActive);
+  tapButton("resumeButton");
+  run(600);
+  EXPECT_TRUE(v()->slider->isVisible);
+  EXPECT_FALSE(v()->pausePanel->isVisible);
+  tapButton("upButton");
+  EXPECT_EQ(v()->meter, 149);  // the speed buttons work again
+
+  setMeterByHand(kWin3);
+  go();
+  run(400);
+  auto pausedBefore = v()->pausedSeconds.value_or(-1);
+  EXPECT_GE(pausedBefore, 0);  // the first resume set them
+  tapButton("pauseButton");
+  auto pausedAt = eng::wallSeconds();
+  double vx = lvl::levelModule(2)->vx, vy = lvl::levelModule(2)->vy;
+  double x = v()->carX();
+  run(3000);
+  EXPECT_DOUBLE_EQ(v()->carX(), x);  // physics paused
+  EXPECT_FALSE(v()->slider->isVisible);
+  auto [rvx, rvy] = resumeAndReadVelocity();
+  auto resumedAt = eng::wallSeconds();
+  EXPECT_DOUBLE_EQ(rvx, vx);
+  EXPECT_DOUBLE_EQ(rvy, vy);
+  EXPECT_FALSE(v()->slider->isVisible);
+  EXPECT_FALSE(v()->upButton->isActive);
+  ASSERT_TRUE(runToPoleTest());
+  // The paused seconds are not play time.
+  EXPECT_EQ(v()->pausedSeconds.value_or(-1), pausedBefore + (resumedAt - pausedAt));
+}
+
+TEST_F(LevelTest, SuspendDuringTheIntroReplaysIt) {
+  enterLevel2();
+  run(1500);
+  systemEvent(eng::SystemEventType::Suspend);
+  run(600);
+  EXPECT_DOUBLE_EQ(v()->pausePanel->y, 300);
+  EXPECT_FALSE(button("startButton"));
+  EXPECT_FALSE(v()->retryButton->isActive);
+  EXPECT_EQ(runState().PlayFlag, 0);
+  double x = v()->world->x;
+  run(3000);
+  EXPECT_DOUBLE_EQ(v()->world->x, x);  // the pan was cancelled
+  systemEvent(eng::SystemEventType::Resume);
+  tapButton("resumeButton");
+  run(100);
+  EXPECT_DOUBLE_EQ(v()->world->x, -940);  // the intro starts over
+  EXPECT_FALSE(button("startButton"));
+  waitForGo();
+  EXPECT_EQ(runState().PlayFlag, 1);
+}
+
+TEST_F(LevelTest, SuspendDuringTheRunKeepsTheVelocity) {
+  enterLevel2();
+  waitForGo();
+  setMeterByHand(kWin3);
+  go();
+  run(300);
+  systemEvent(eng::SystemEventType::Suspend);
+  double vx = lvl::levelModule(2)->vx;
+  EXPECT_FALSE(eng::channelPlaying(3));
+  EXPECT_FALSE(eng::channelPlaying(5));  // level 2 also stops its music
+  double x = v()->carX();
+  run(2000);
+  EXPECT_DOUBLE_EQ(v()->carX(), x);
+  systemEvent(eng::SystemEventType::Resume);
+  EXPECT_DOUBLE_EQ(resumeAndReadVelocity().first, vx);
+  EXPECT_FALSE(eng::channelPlaying(3));  // the engine loop stays silent
+  ASSERT_TRUE(runToPoleTest());
+  EXPECT_TRUE(v()->outcome.passed);
+}
+
+TEST_F(LevelTest, RetryBeforeGoCountsAndRemembersTheMeter) {
+  enterLevel2();
+  waitForGo();
+  setMeterByHand(100);
+  tapButton("retryButton");
+  EXPECT_EQ(row2().totalRetry, 1);
+  ASSERT_TRUE(runUntil([] { return eng::currentScene() == "loadlevel"; }, 2000));
+  ASSERT_TRUE(runUntil([] { return eng::currentScene() == "level_2"; }, 3000));
+  EXPECT_EQ(v()->meter, 100);
+  EXPECT_EQ(v()->speedText->text(), "50");
+  EXPECT_EQ(imagesShown("1sand.png"), 1);  // still never started
+}
+
+TEST_F(LevelTest, RetryAfterACountedSuccessDoesNotCountAgain) {
+  enterLevel2();
+  waitForGo();
+  setMeterByHand(kWin3);
+  go();
+  ASSERT_TRUE(runToPoleTest());
+  ASSERT_TRUE(v()->outcome.passed);
+  run(2000);
+  tapButton("retryButton");
+  EXPECT_EQ(row2().totalRetry, 1);
+  // The banner's tweens were cancelled: no complete sound, no panel.
+  ASSERT_TRUE(runUntil([] { return eng::currentScene() == "level_2"; }, 3000));
+  run(3000);
+  EXPECT_EQ(count("sound levelcomplete.ogg"), 0);
+  EXPECT_EQ(imagesShown("1sand.png"), 0);  // started once: gone for good
+  EXPECT_EQ(v()->meter, kWin3);
+}
+
+TEST_F(LevelTest, RetryAfterAFailedRunCountsOnceAndNoPanelFollows) {
+  enterLevel2();
+  waitForGo();
+  setMeterByHand(kInSand);
+  go();
+  ASSERT_TRUE(runToPoleTest());
+  run(600);  // the failure banner is up
+  tapButton("retryButton");
+  EXPECT_EQ(row2().totalRetry, 1);
+  ASSERT_TRUE(runUntil([] { return eng::currentScene() == "level_2"; }, 3000));
+  run(3000);
+  EXPECT_EQ(imagesShown("game_over_back.png"), 0);
+}
+
+TEST_F(LevelTest, RunEndsAgainstAnObstacle) {
+  enterLevel2();
+  waitForGo();
+  // A wall on the road ahead of the car.
+  auto wall = eng::newRect(v()->world.get(), 700, 150, 20, 80);
+  eng::physics::addBody(wall, eng::BodyType::Static, {eng::BodyPart{}});
+  setMeterByHand(kWin3);
+  go();
+  ASSERT_TRUE(runToPoleTest(30000));
+  EXPECT_LT(v()->outcome.x, 700);
+  EXPECT_FALSE(v()->outcome.passed);
+}
+
+TEST_F(LevelTest, SwipePanningSteps) {
+  enterLevel2();
+  waitForGo();
+  const double W = 1920;
+  struct Case {
+    double from, drag, to;
+  } cases[] = {
+      {0, 29, 0},           {0, 30, -240},         {0, 150, -480},          {0, 300, -960},
+      {-(W - 720), 30, -(W - 480)}, {-(W - 719), 30, -(W - 480)}, {-(W - 721), 30, -(W - 481)},
+      {-(W - 961), 150, -(W - 481)}, {-(W - 959), 150, -(W - 480)}, {-200, -30, 0},
+      {-600, -150, -120},   {-1000, -300, -40},    {-900, -300, 0},         {-1200, -300, -240},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    SCOPED_TRACE(c.drag);
+    v()->world->x = c.from;
+    eng::TouchEvent e;
+    e.phase = eng::Phase::Moved;
+    e.xStart = 300;
+    e.x = 300 - c.drag;
+    v()->swipe(e);
+    run(800);
+    EXPECT_NEAR(v()->world->x, c.to, 1e-9);
+  }
+  // A real drag across the screen pans the world left.
+  v()->world->x = 0;
+  eng::injectTouch(eng::Phase::Began, 400, 150);
+  frames(1);
+  eng::injectTouch(eng::Phase::Moved, 200, 150);
+  frames(1);
+  eng::injectTouch(eng::Phase::Ended, 200, 150);
+  run(1600);
+  EXPECT_LE(v()->world->x, -480);
+}
+
+TEST(LevelSheet, BadSheetsNameTheLevel) {
+  lvl::registerCatalogue();
+  auto base = [] {
+    lvl::Sheet s;
+    s.number = 7;
+    s.floor = {{0, 2000}};
+    s.poles = {1000, 1200, 210};
+    return s;
+  };
+  struct Case {
+    std::function<void(lvl::Sheet&)> change;
+    std::string message;
+  } cases[] = {
+      {[](lvl::Sheet& s) { s.items = {lvl::ItemUse::of("sand_pach", {{"x", 1}})}; },
+       "level 7: unknown catalogue item 'sand_pach'"},
+      {[](lvl::Sheet& s) { s.items = {lvl::ItemUse::of("sand_patch")}; },
+       "level 7: catalogue item 'sand_patch': parameter 'x' missing"},
+      {[](lvl::Sheet& s) { s.items = {lvl::ItemUse::of("sand_patch", {{"x", "far"}})}; },
+       "level 7: catalogue item 'sand_patch': parameter 'x' is not a number"},
+      {[](lvl::Sheet& s) { s.items = {lvl::ItemUse::of("sand_patch", {{"x", 4}, {"wide", 2}})}; },
+       "level 7: catalogue item 'sand_patch': unknown parameter 'wide'"},
+      {[](lvl::Sheet& s) { s.items = {lvl::ItemUse::of("sand_patch", {{"x", 4}, {"h", 0}})}; },
+       "level 7: catalogue item 'sand_patch': parameter 'h'"},
+      {[](lvl::Sheet& s) { s.worldWidth = 2000; }, "level 7: world width 2000"},
+      {[](lvl::Sheet& s) { s.poles = {1200, 1000, 210}; }, "level 7: the left pole"},
+      {[](lvl::Sheet& s) { s.number = 51; }, "level 51: level number outside 1 to 50"},
+  };
+  for (const auto& c : cases) {
+    lvl::Sheet s = base();
+    c.change(s);
+    try {
+      lvl::checkSheet(s);
+      lvl::makeItems(s);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const lvl::SheetError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+  }
+  lvl::Sheet ok = base();
+  ok.items = {lvl::ItemUse::of("sand_patch", {{"x", 400}})};
+  EXPECT_NO_THROW({
+    lvl::checkSheet(ok);
+    EXPECT_EQ(lvl::makeItems(ok).size(), 1u);
+  });
+}
+
+TEST_F(LevelTest, ProbeIsDeterministic) {
+  auto first = testsupport::runBinary({"--headless", "--probe", "2", std::to_string(kWin3)}, dataDir);
+  auto second = testsupport::runBinary({"--headless", "--probe", "2", std::to_string(kWin3)}, dataDir);
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("level 2 meter 96: pass"), std::string::npos) << first.out;
+  EXPECT_EQ(first.out, second.out);
+  auto lose = testsupport::runBinary({"--headless", "--probe", "2", std::to_string(kFallOff)}, dataDir);
+  EXPECT_EQ(lose.status, 1);
+  auto bad = testsupport::runBinary({"--headless", "--probe", "2", "151"}, dataDir);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.out.find("meter value 151 is not 0 to 150"), std::string::npos) << bad.out;
+}
+
+}  // namespace

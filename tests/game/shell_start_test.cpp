@@ -1,0 +1,219 @@
+// Start-up, the saved files and the statistics table, played headless.
+#include <sys/stat.h>
+
+#include "support/game_fixture.h"
+
+using nlohmann::json;
+
+namespace {
+
+json createdGameData(int gamePlayed, int tableCreate) {
+  return json{{"skipCond", {40, 1, 80, 1, 120, 1}},
+              {"skipCount", 1},
+              {"highScore", 0},
+              {"gamePlayed", gamePlayed},
+              {"fbCount", 0},
+              {"tableCreate", tableCreate},
+              {"musicMute", 0},
+              {"soundMute", 0},
+              {"bgmusicMute", 0},
+              {"playlevelStar", 0},
+              {"rateUsFlag", 0},
+              {"checkoutApps", 0}};
+}
+
+const json kZeroProgress = json::parse(R"([{"level":0},{"level":0},{"level":0}])");
+
+}  // namespace
+
+TEST_F(GameTest, FirstStartCreatesTheSavedFilesAndTheTable) {
+  startApp();
+  run(100);
+  EXPECT_EQ(eng::currentScene(), "loadmenu");
+  EXPECT_EQ(imagesShown("loading_1.png"), 1);
+  EXPECT_EQ(runState().internet, 1);
+  EXPECT_FALSE(docExists("game-data.txt"));
+  // anim opened its connection at start-up: the database file exists, empty.
+  EXPECT_TRUE(docExists("data.db"));
+
+  run(500);
+  ASSERT_EQ(eng::currentScene(), "menu");
+  EXPECT_EQ(docJson("game-data.txt"), createdGameData(1, 0));
+  EXPECT_EQ(docJson("level.txt"), kZeroProgress);
+
+  auto rows = dbRows();
+  ASSERT_EQ(rows.size(), 50u);
+  for (int i = 0; i < 50; ++i) {
+    const auto& r = rows[i];
+    EXPECT_EQ(r.levelNo, i + 1);
+    EXPECT_EQ(r.gameMode, 1);
+    EXPECT_EQ(r.totalRetry + r.levelScore + r.levelTime + r.levelBestTime + r.levelBestScore + r.totalStar +
+                  r.levelSkip + r.levelPlay,
+              0);
+  }
+
+  const RunState& rs = runState();
+  EXPECT_EQ(rs.gamePlayed, 1);
+  EXPECT_EQ(rs.CurrentScreen, "menu");
+  EXPECT_EQ(rs.CheckPoint.size(), 51u);
+  EXPECT_EQ(rs.CheckPoint.back(), 50);
+  EXPECT_NE(rs.StarRatingSound, nullptr);
+  EXPECT_EQ(eng::reservedChannels(), 6);
+  // Music on channel 1, both switches on, a banner and no interstitial.
+  EXPECT_TRUE(traced("sound background.ogg channel=1 loops=-1"));
+  EXPECT_NE(button("musicButtonOn"), nullptr);
+  EXPECT_NE(button("soundButtonOn"), nullptr);
+  EXPECT_EQ(button("musicButton"), nullptr);
+  EXPECT_TRUE(eng::ads::bannerShown());
+  EXPECT_FALSE(traced("ad show interstitial"));
+  // The scene order of a start.
+  auto scenes = traceWith("scene ");
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[0], "scene loadmenu");
+  EXPECT_EQ(scenes[1], "scene menu");
+}
+
+TEST_F(GameTest, SecondStartCountsTheStartAndRestoresTheSwitches) {
+  startToMenu();
+  tapButton("musicButtonOn");
+  tapButton("soundButtonOn");
+  anim::LevelProgress p;
+  p.setLevel(7);
+  anim::writeLevelProgress(p);
+  std::string level = docText("level.txt");
+
+  startToMenu();
+  const RunState& rs = runState();
+  EXPECT_EQ(rs.gamePlayed, 2);
+  EXPECT_EQ(rs.musicMute, 1);
+  EXPECT_EQ(rs.soundMute, 1);
+  json d = docJson("game-data.txt");
+  EXPECT_EQ(d["gamePlayed"], 2);
+  EXPECT_EQ(d["tableCreate"], 0);
+  EXPECT_EQ(docText("level.txt"), level);
+  EXPECT_EQ(dbRows().size(), 50u);
+  // Music off: no menu music; both switches show their off images.
+  EXPECT_FALSE(traced("sound background.ogg"));
+  EXPECT_EQ(button("musicButtonOn"), nullptr);
+  EXPECT_EQ(button("soundButtonOn"), nullptr);
+  int offShown = 0;
+  testsupport::forEachObject(&eng::stage(), [&](eng::DisplayObject* o) {
+    if ((o->name == "musicSwitchOff" || o->name == "soundSwitchOff") && o->effectivelyVisible()) ++offShown;
+  });
+  EXPECT_EQ(offShown, 2);
+}
+
+TEST_F(GameTest, MissingLevelFileIsCreatedAgain) {
+  startToMenu();
+  std::filesystem::remove(docPath("level.txt"));
+  startToMenu();
+  EXPECT_EQ(docJson("level.txt"), kZeroProgress);
+  EXPECT_EQ(runState().gamePlayed, 2);
+}
+
+TEST_F(GameTest, MissingGameDataWithTheTablePresentInsertsNoRows) {
+  startToMenu();
+  std::filesystem::remove(docPath("game-data.txt"));
+  startToMenu();
+  EXPECT_EQ(docJson("game-data.txt"), createdGameData(1, 0));
+  EXPECT_EQ(dbRows().size(), 50u);
+}
+
+TEST_F(GameTest, InterruptedFirstStartCompletesTheTableNextTime) {
+  // A first start that ended after game-data.txt was written but before the
+  // table step: tableCreate is still 1 and the database has no table.
+  putDoc("game-data.txt", createdGameData(1, 1).dump());
+  startToMenu();
+  EXPECT_EQ(dbRows().size(), 50u);
+  EXPECT_EQ(docJson("game-data.txt")["tableCreate"], 0);
+  EXPECT_EQ(docJson("game-data.txt")["gamePlayed"], 2);
+}
+
+struct DamagedCase {
+  const char* name;
+  const char* gameData;  // nullptr: left as the first start wrote it
+  const char* level;
+  int gamePlayed;        // after the start
+  int soundMute;
+  json levelAfter;
+};
+
+class DamagedFiles : public GameTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedFiles, AreKeptBesideAndTheGameCarriesOn) {
+  const DamagedCase& c = GetParam();
+  startToMenu();
+  if (c.gameData) putDoc("game-data.txt", c.gameData);
+  if (c.level) putDoc("level.txt", c.level);
+  startToMenu();
+
+  if (c.gameData) {
+    ASSERT_TRUE(docExists("game-data.txt.damaged"));
+    EXPECT_EQ(docText("game-data.txt.damaged"), c.gameData);
+  }
+  if (c.level) {
+    ASSERT_TRUE(docExists("level.txt.damaged"));
+    EXPECT_EQ(docText("level.txt.damaged"), c.level);
+  }
+  json d = docJson("game-data.txt");
+  ASSERT_TRUE(d.is_object());
+  EXPECT_EQ(d.size(), 12u);
+  EXPECT_EQ(d["gamePlayed"], c.gamePlayed);
+  EXPECT_EQ(d["tableCreate"], 0);
+  EXPECT_EQ(runState().soundMute, c.soundMute);
+  EXPECT_EQ(docJson("level.txt"), c.levelAfter);
+  EXPECT_EQ(dbRows().size(), 50u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, DamagedFiles,
+    ::testing::Values(
+        DamagedCase{"GameDataNotJson", "{\"skipCond\": [40, 1, 80", nullptr, 1, 0, kZeroProgress},
+        DamagedCase{"GameDataArray", "[1, 2, 3]", nullptr, 1, 0, kZeroProgress},
+        // An object with some keys lost: the rest is kept.
+        DamagedCase{"GameDataMissingKeys", R"({"gamePlayed": 4, "soundMute": 1, "musicMute": "x"})", nullptr, 5, 1,
+                    kZeroProgress},
+        DamagedCase{"LevelNotJson", nullptr, "[{\"level\": 3}, {\"lev", 2, 0, kZeroProgress},
+        DamagedCase{"LevelObject", nullptr, R"({"level": 3})", 2, 0, kZeroProgress},
+        // Progress that can be read is kept, the shape repaired.
+        DamagedCase{"LevelShortArray", nullptr, R"([{"level": 12}])", 2, 0,
+                    json::parse(R"([{"level":12},{"level":0},{"level":0}])")},
+        DamagedCase{"LevelBadEntry", nullptr, R"([{"level": 9}, "x", {"level": -4}])", 2, 0,
+                    json::parse(R"([{"level":9},{"level":0},{"level":0}])")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameTest, UnwritableDocumentsFolderStillRuns) {
+  // The documents folder is a plain file, so nothing can be written there.
+  std::filesystem::path blocked = dataDir / "blocked";
+  testsupport::writeFile(blocked, "not a folder");
+  std::filesystem::path saved = dataDir;
+  dataDir = blocked;
+  ::testing::internal::CaptureStderr();
+  startToMenu();
+  std::string console = ::testing::internal::GetCapturedStderr();
+  dataDir = saved;
+  EXPECT_NE(console.find("cannot write to its documents folder"), std::string::npos) << console;
+  // The game is in the menu with this run's record in memory.
+  EXPECT_EQ(runState().gamePlayed, 1);
+  tapButton("soundButtonOn");
+  EXPECT_EQ(runState().soundMute, 1);
+  EXPECT_EQ(anim::readGameData().soundMute, 1);
+  tapButton("playButton");
+  run(500);
+  EXPECT_EQ(eng::currentScene(), "levelSelection");
+}
+
+TEST_F(GameTest, LostOrDamagedDatabaseIsMadeAgain) {
+  startToMenu();
+  // Lost: deleted while tableCreate is 0.
+  std::filesystem::remove(docPath("data.db"));
+  startToMenu();
+  EXPECT_EQ(dbRows().size(), 50u);
+  // Damaged: not a database at all; kept aside.
+  putDoc("data.db", "this is not an SQLite file, but it is long enough to look like a header....");
+  std::string damaged = docText("data.db");
+  startToMenu();
+  EXPECT_EQ(docText("data.db.damaged"), damaged);
+  EXPECT_EQ(dbRows().size(), 50u);
+  EXPECT_EQ(docJson("game-data.txt")["tableCreate"], 0);
+}
