@@ -21,7 +21,7 @@ command -v rsvg-convert >/dev/null || { echo "rsvg-convert not found (apt-get in
 
 python3 "$ROOT/tools/art/make_svgs.py" "$WORK" "$@"
 
-mkdir -p "$OUT/images"
+mkdir -p "$OUT/images" "$OUT/houseads"
 # render in parallel; each SVG is <name>.svg and becomes assets/<name>
 (cd "$WORK" && find . -name '*.svg' -print0) |
     xargs -0 -P "$(nproc)" -I{} sh -c '

@@ -110,7 +110,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   double refY() const { return refY_; }
   // Moves the reference point; the object stays where it is on screen.
   void setReferencePoint(RefPoint p);
-  // Same with an explicit offset from the content's top-left.
+  // Same with an explicit offset from the content's top-left (for a group:
+  // from the top-left of its children's bounds; refX()/refY() of a group
+  // read the point in the group's own coordinates).
   void setReferenceOffset(double rx, double ry);
 
   Group* parent() const { return parent_; }

@@ -292,8 +292,8 @@ void Visit::buildMeter() {
   };
   upButton = speedButton("upButton", art.up, true);
   downButton = speedButton("downButton", art.down, false);
-  upButton->onRelease = [this, g = guard([this]() { upRelease(); })](const eng::ButtonEvent&) { g(); };
-  downButton->onRelease = [this, g = guard([this]() { downRelease(); })](const eng::ButtonEvent&) { g(); };
+  upButton->onRelease = [g = guard([this]() { upRelease(); })](const eng::ButtonEvent&) { g(); };
+  downButton->onRelease = [g = guard([this]() { downRelease(); })](const eng::ButtonEvent&) { g(); };
   placeThumb();
 }
 

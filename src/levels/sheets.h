@@ -1,7 +1,12 @@
 // The level sheets. Each level's sheet is a function in its own file
-// (level_NN.cpp) listed in sheets.cpp.
+// (level_NN.cpp) listed in sheets.cpp. To add a level: write its sheet there
+// (objects and rules of that level alone as local items in the same file),
+// add its case below; an item a level is the first to use goes into a file
+// of its own in src/levels/, registered in catalogue.cpp. A level without a
+// case shows the "not built yet" screen; check a new level with the probe.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "level/sheet.h"
@@ -12,5 +17,9 @@ namespace lvl {
 std::optional<Sheet> levelSheet(int number);
 
 Sheet level2Sheet();
+
+// Tests: makes levelSheet(number) ask the function instead (an empty
+// function gives the level its own sheet back).
+void setSheetOverride(int number, std::function<std::optional<Sheet>()> make);
 
 }  // namespace lvl

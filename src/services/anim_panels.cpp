@@ -385,7 +385,7 @@ eng::GroupPtr levelCompleteScreen(const PanelContext& ctxIn) {
   }
 
   // The tip, at the top of the panel, comes in with the stars of a 1- or 2-star result.
-  st->tip = addImage(g, tipFile, 415, 28, kCentreX, kCentreY - 120);
+  st->tip = addImage(g, tipFile, 415, 28, kCentreX, kCentreY - 146);
   st->tip->name = "tip";
   st->tip->alpha = 0;
   if (gameComplete) st->tip->isVisible = false;

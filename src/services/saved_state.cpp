@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform.h"
@@ -24,6 +25,12 @@ std::map<std::string, std::string>& unsaved() {
 bool& warnedReadOnly() {
   static bool w = false;
   return w;
+}
+// Files that are there but cannot be read: they are never written over, so
+// whatever progress they hold survives this run.
+std::set<std::string>& unreadable() {
+  static std::set<std::string> s;
+  return s;
 }
 
 // A whole number held by a JSON value (1 and 1.0 alike).
@@ -51,10 +58,22 @@ void keepDamaged(const std::string& name, const std::string& text, const std::st
 std::optional<std::string> readDocumentText(const std::string& name) {
   auto it = unsaved().find(name);
   if (it != unsaved().end()) return it->second;
-  return eng::readDocument(name);
+  std::error_code ec;
+  const auto path = eng::documentsPath(name);
+  std::optional<std::string> text;
+  if (std::filesystem::is_regular_file(path, ec)) text = eng::readDocument(name);
+  if (!text && std::filesystem::exists(path, ec) && unreadable().insert(name).second) {
+    eng::logLine(name + " is there but cannot be read; it is left untouched and this run's changes "
+                 "to it are kept in memory only.");
+  }
+  return text;
 }
 
 bool writeDocumentText(const std::string& name, const std::string& text) {
+  if (unreadable().count(name)) {
+    unsaved()[name] = text;
+    return false;
+  }
   if (eng::writeDocument(name, text)) {
     unsaved().erase(name);
     return true;
@@ -70,6 +89,7 @@ bool writeDocumentText(const std::string& name, const std::string& text) {
 
 void resetSavedStateCache() {
   unsaved().clear();
+  unreadable().clear();
   warnedReadOnly() = false;
 }
 

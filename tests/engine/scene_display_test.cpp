@@ -135,6 +135,14 @@ TEST_F(DisplayTest, ReferencePointKeepsThePlaceAndBecomesThePivot) {
   Bounds ib = img->stageBounds();
   EXPECT_NEAR(ib.xMin, 45, 1e-9);
   EXPECT_NEAR(ib.yMin, 15, 1e-9);
+  // A group's centre as its reference point: it turns in place.
+  outer->setReferencePoint(RefPoint::Center);
+  EXPECT_NEAR(outer->x, 60, 1e-9);
+  EXPECT_NEAR(outer->y, 20, 1e-9);
+  outer->rotation = 180;
+  Bounds ob = img->stageBounds();
+  EXPECT_NEAR(ob.xMin, 45, 1e-9);
+  EXPECT_NEAR(ob.yMax, 25, 1e-9);
 }
 
 TEST_F(DisplayTest, OrderingAndRemovalRunHooksOverTheSubtree) {

@@ -8,6 +8,7 @@
 #include "level/item.h"
 #include "level/level_module.h"
 #include "levels/catalogue.h"
+#include "levels/sheets.h"
 #include "level/visit.h"
 #include "shell/level_selection.h"
 
@@ -39,6 +40,18 @@ class LevelTest : public GameTest {
     tap(x, y);
     ASSERT_TRUE(runUntil([] { return eng::currentScene() == "level_2"; }, 3000));
     ASSERT_NE(v(), nullptr);
+  }
+  // Into level 2 from the level selection, whatever the level then shows.
+  void enterLevelSelectionAndTap2() {
+    putDoc("level.txt", "[{\"level\":1},{\"level\":0},{\"level\":0}]");
+    startToMenu();
+    tapButton("playButton");
+    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "levelSelection"; }, 3000));
+    run(400);
+    double x = 0, y = 0;
+    levelselect::buttonCentre(2, x, y);
+    tap(x, y);
+    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "level_2"; }, 3000));
   }
   // The intro pan has ended: Go is shown.
   void waitForGo() {
@@ -457,6 +470,47 @@ TEST(LevelSheet, BadSheetsNameTheLevel) {
     lvl::checkSheet(ok);
     EXPECT_EQ(lvl::makeItems(ok).size(), 1u);
   });
+}
+
+TEST_F(LevelTest, ABadSheetLeavesTheLevelSelectionUsable) {
+  lvl::setSheetOverride(2, [] {
+    auto s = lvl::level2Sheet();
+    s.items.push_back(lvl::ItemUse::of("quicksand", {{"x", 900}}));
+    return std::optional<lvl::Sheet>(s);
+  });
+  enterLevelSelectionAndTap2();
+  lvl::setSheetOverride(2, nullptr);
+  EXPECT_EQ(lvl::currentVisit(), nullptr);
+  EXPECT_EQ(imagesShown("1sand.png"), 0);
+  tapButton("menuButton");
+  ASSERT_TRUE(runUntil([] { return eng::currentScene() == "levelSelection"; }, 3000));
+  // The level selection still leads into a level.
+  run(400);
+  double x = 0, y = 0;
+  levelselect::buttonCentre(2, x, y);
+  tap(x, y);
+  ASSERT_TRUE(runUntil([] { return eng::currentScene() == "level_2"; }, 3000));
+  EXPECT_NE(lvl::currentVisit(), nullptr);
+}
+
+// The real binary, driven by a headless script as a player: menu, level
+// selection, level 2, the slider, Go, the run and the complete panel.
+TEST_F(LevelTest, ScriptPlaysLevel2ToTheCompletePanel) {
+  putDoc("level.txt", "[{\"level\":1},{\"level\":0},{\"level\":0}]");
+  double lx = 0, ly = 0;
+  levelselect::buttonCentre(2, lx, ly);
+  auto script = dataDir / "play.txt";
+  testsupport::writeFile(script, "wait 700\ntap 240 140\nwait 1500\ntap " + std::to_string(lx) + " " +
+                                     std::to_string(ly) +
+                                     "\nwait 3200\ndown 55 110\nmove 55 130\nmove 55 136.5\nup 55 136.5\n"
+                                     "wait 100\ntap 450 284\nwait 16000\ntree " +
+                                     (dataDir / "tree.json").string() + "\nquit\n");
+  auto r = testsupport::runBinary({"--headless", "--data-dir", dataDir.string(), "--script", script.string()},
+                                  dataDir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(docJson("level.txt")[0]["level"], 2);
+  EXPECT_EQ(docJson("game-data.txt")["playlevelStar"], 3);
+  EXPECT_NE(docText("tree.json").find("levelCompletePanel"), std::string::npos);
 }
 
 TEST_F(LevelTest, ProbeIsDeterministic) {

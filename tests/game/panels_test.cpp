@@ -72,13 +72,17 @@ TEST_F(PanelTest, PauseSwitchesAndTheirSavedValues) {
     if (std::string(s.tapId) == "musicButton") {
       EXPECT_EQ(eng::channelSound(5), "GamePlayBg.ogg");
     }
-    if (std::string(s.tapId) == "musicButtonOn") EXPECT_TRUE(traced("stop channel=5"));
+    if (std::string(s.tapId) == "musicButtonOn") {
+      EXPECT_TRUE(traced("stop channel=5"));
+    }
     if (std::string(s.tapId) == "soundButtonOn") {
       EXPECT_TRUE(traced("stop channel=2"));
       EXPECT_TRUE(traced("stop channel=3"));
       EXPECT_TRUE(traced("sound buttonClick.ogg"));  // the click of switching off is heard
     }
-    if (std::string(s.tapId) == "soundButton") EXPECT_FALSE(traced("sound buttonClick.ogg"));
+    if (std::string(s.tapId) == "soundButton") {
+      EXPECT_FALSE(traced("sound buttonClick.ogg"));  // sound was off when it was pressed
+    }
   }
 }
 
@@ -233,7 +237,9 @@ TEST_F(PanelTest, CompleteLayouts) {
     EXPECT_EQ(imagesShown(c.background), 1) << c.level;
     EXPECT_EQ(visible("retryButton"), c.onlyButtonImage == nullptr) << c.level;
     EXPECT_EQ(visible("nextButton"), c.onlyButtonImage == nullptr) << c.level;
-    if (c.onlyButtonImage) EXPECT_EQ(imagesShown(c.onlyButtonImage), 1) << c.level;
+    if (c.onlyButtonImage) {
+      EXPECT_EQ(imagesShown(c.onlyButtonImage), 1) << c.level;
+    }
     panel->removeSelf();
     for (auto& kid : std::vector<eng::ObjPtr>(eng::stage().children()))
       if (kid->name == "rateUs") kid->removeSelf();

@@ -217,3 +217,22 @@ TEST_F(GameTest, LostOrDamagedDatabaseIsMadeAgain) {
   EXPECT_EQ(dbRows().size(), 50u);
   EXPECT_EQ(docJson("game-data.txt")["tableCreate"], 0);
 }
+
+TEST_F(GameTest, SavedFileThatCannotBeReadIsNeverWrittenOver) {
+  startToMenu();
+  // Something that is there but cannot be read as a file (a folder here;
+  // a file without read permission behaves the same for a normal user).
+  std::filesystem::remove(docPath("level.txt"));
+  std::filesystem::create_directory(docPath("level.txt"));
+  testsupport::writeFile(docPath("level.txt") / "keep", "progress");
+  ::testing::internal::CaptureStderr();
+  startToMenu();
+  std::string console = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(console.find("level.txt is there but cannot be read"), std::string::npos) << console;
+  EXPECT_TRUE(std::filesystem::is_directory(docPath("level.txt")));
+  EXPECT_EQ(docText("level.txt/keep"), "progress");
+  // The game still runs: the level selection opens.
+  tapButton("playButton");
+  run(500);
+  EXPECT_EQ(eng::currentScene(), "levelSelection");
+}

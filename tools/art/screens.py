@@ -212,3 +212,22 @@ def header_bar():
     p.add(rect(0, 0, w, h, fill=p.lin([(0, "#3d8fe0"), (1, "#1b5fa8")])))
     p.add(line(0, h - 1, w, h - 1, stroke=INK, stroke_width="2"))
     return p
+
+
+def house_ad(n):
+    """The house ads: a 300 x 250 card for one of the maker's other games."""
+    W, H = 300, 250
+    p = Pic(W, H)
+    theme = 1 if n == 1 else 3
+    sub = Pic(W, H)
+    sub.uid = p.uid
+    scene_strip(sub, theme, W, H)
+    p.defs.extend(sub.defs)
+    p.add(group(sub.body, transform="translate(0,-40)"))
+    place_car(p, 90, 163, 0.9, n)
+    title = "Tarvello Rally" if n == 1 else "Tarvello Trucks"
+    big_title(p, W / 2, 52, title, 30)
+    p.add(rect(75, 205, 150, 32, rx=16, fill=GREEN, stroke=INK, stroke_width="3"))
+    p.add(text(W / 2, 222, "Get it free", 17, fill=WHITE))
+    p.add(rect(1.5, 1.5, W - 3, H - 3, rx=10, fill="none", stroke=INK, stroke_width="3"))
+    return p
