@@ -46,7 +46,8 @@ bool Button::handleTouch(const TouchEvent& e) {
       ev.button = this;
       ev.x = e.x;
       ev.y = e.y;
-      if (onPress) onPress(ev);
+      auto fn = onPress;  // the handler may remove the button (and clear onPress)
+      if (fn) fn(ev);
       return true;
     }
     case Phase::Moved:
@@ -64,12 +65,22 @@ bool Button::handleTouch(const TouchEvent& e) {
         ev.button = this;
         ev.x = e.x;
         ev.y = e.y;
-        if (onRelease) onRelease(ev);
+        auto fn = onRelease;
+        if (fn) fn(ev);
       }
       return true;
     }
   }
   return true;
+}
+
+void Button::removeTree() {
+  if (removed_) return;
+  Group::removeTree();
+  onPress = nullptr;
+  onRelease = nullptr;
+  spec_.onPress = nullptr;
+  spec_.onRelease = nullptr;
 }
 
 std::shared_ptr<Button> newButton(Group* parent, ButtonSpec spec) {

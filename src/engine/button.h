@@ -35,6 +35,9 @@ class Button : public Group {
   const std::string& id() const { return spec_.id; }
   bool pressedShown() const;
   std::function<void(const ButtonEvent&)> onPress, onRelease;
+ protected:
+  // Removal also drops the handlers (they often hold the panel that holds the button).
+  void removeTree() override;
  private:
   bool handleTouch(const TouchEvent& e);
   ButtonSpec spec_;

@@ -41,6 +41,16 @@
 //   poleTest          replaces the pole test: two-stage run
 //   resultStep        at the result step, after the meter value is stored:
 //                     timed obstacles cancel here; two-stage stage 1 replaces it
+//   meterPress / meterRelease
+//                     the power meter: a press or release of the slider, or of
+//                     up or down while active (changed: the release moved the
+//                     meter value): tutorial overlay (1)
+//   successBanner     the success banner's second tween before it starts:
+//                     tutorial overlay (fades the banner out)
+//   successPanel      at that tween's end, replaces the step to the complete
+//                     panel: tutorial overlay (waits for a tap on picture 7)
+//   failedPanelNext   false keeps Next off the level-failed panel: tutorial
+//                     overlay (level 1 and the tutorial run)
 //   pause / resume / suspend / retry
 //                     the handlers: timed obstacle re-timing (8), crane carry,
 //                     two-stage run, tutorial overlay. resume runs after the
@@ -56,11 +66,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime.h"
 #include "level/sheet.h"
 
 namespace lvl {
 
 class Visit;
+
+enum class MeterControl { Slider, Up, Down };
 
 class Item {
  public:
@@ -85,6 +98,11 @@ class Item {
   virtual bool successCondition(Visit&) { return true; }
   virtual bool poleTest(Visit&) { return false; }
   virtual bool resultStep(Visit&) { return false; }
+  virtual void meterPress(Visit&, MeterControl) {}
+  virtual void meterRelease(Visit&, MeterControl, bool /*changed*/) {}
+  virtual void successBanner(Visit&, eng::TweenParams& /*second*/) {}
+  virtual bool successPanel(Visit&) { return false; }
+  virtual bool failedPanelNext(Visit&) { return true; }
   virtual void pause(Visit&) {}
   virtual void resume(Visit&) {}
   virtual void suspend(Visit&) {}

@@ -18,9 +18,11 @@ std::array<LevelModule*, 51> gModules{};
 
 LevelModule::LevelModule(int number) : number_(number) {}
 
+std::optional<Sheet> LevelModule::sheet() const { return levelSheet(number_); }
+
 eng::GroupPtr LevelModule::create() {
   std::string name = levelSceneName(number_);
-  auto sheet = levelSheet(number_);
+  auto sheet = this->sheet();
   if (!sheet) {
     eng::logLine(name + ": not built yet");
     return unplayableScreen(number_, "Level " + std::to_string(number_) + " is not built yet");

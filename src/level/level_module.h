@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/runtime.h"
+#include "level/sheet.h"
 #include "services/db.h"
 
 namespace lvl {
@@ -24,6 +25,9 @@ class LevelModule : public eng::SceneModule {
   void unloadMe() override {}  // each way out stops what its visit started
 
   int number() const { return number_; }
+  // The sheet a visit is built from: the level's own; a scene that plays a
+  // level under another name (the tutorial run) gives its variant.
+  virtual std::optional<Sheet> sheet() const;
 
   // Module state, kept for the whole run.
   std::optional<int> MiterArrowY;  // absent until the first retry or result

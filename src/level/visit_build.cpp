@@ -294,6 +294,15 @@ void Visit::buildMeter() {
   downButton = speedButton("downButton", art.down, false);
   upButton->onRelease = [g = guard([this]() { upRelease(); })](const eng::ButtonEvent&) { g(); };
   downButton->onRelease = [g = guard([this]() { downRelease(); })](const eng::ButtonEvent&) { g(); };
+  // A press does nothing in the common scene; items may watch it (meterPress).
+  auto pressed = [this](MeterControl c) {
+    return guard([this, c]() {
+      if ((c == MeterControl::Up ? upButton : downButton)->isActive)
+        for (auto& it : items) it->meterPress(*this, c);
+    });
+  };
+  upButton->onPress = [g = pressed(MeterControl::Up)](const eng::ButtonEvent&) { g(); };
+  downButton->onPress = [g = pressed(MeterControl::Down)](const eng::ButtonEvent&) { g(); };
   placeThumb();
 }
 

@@ -122,8 +122,11 @@ void Visit::successFlow() {
     anim::playSound(runState().levelCompSound, 0);
     if (retried) return;
     retryButton->isActive = false;
+    for (auto& it : items)
+      if (it->successPanel(*this)) return;
     successPanelStep();
   };
+  for (auto& it : items) it->successBanner(*this, t2);
   resultTweens.push_back(tween(banner, t2));
 }
 
@@ -178,7 +181,10 @@ void Visit::failurePanelStep() {
   anim::PanelContext ctx = panelContext;
   ctx.pausedSeconds = pausedSeconds;
   bool nextAllowed = N <= progress || skipped.value_or(0) == 1;
-  auto panel = anim::levelFailed(ctx, nextAllowed ? 1 : 0);
+  bool offerNext = nextAllowed;
+  for (auto& it : items)
+    if (!it->failedPanelNext(*this)) offerNext = false;
+  auto panel = anim::levelFailed(ctx, offerNext ? 1 : 0);
   panel->name = "levelFailedPanel";
   root->insert(panel);
   panel->toFront();

@@ -27,28 +27,36 @@ void Visit::setMeter(int m) {
 }
 
 bool Visit::sliderEvent(const SliderEvent& e) {
+  if (e.phase == "press")
+    for (auto& it : items) it->meterPress(*this, MeterControl::Slider);
   if (e.phase == "moved" || e.phase == "release") {
     meter = std::clamp(static_cast<int>(std::floor(e.value)), 0, 150);
     if (e.phase == "release") anim::playSound(runState().tapSound1, 0);
     showSpeed();
   }
+  if (e.phase == "release")
+    for (auto& it : items) it->meterRelease(*this, MeterControl::Slider, true);
   return true;
 }
 
 void Visit::upRelease() {
   if (!upButton->isActive) return;
-  if (meter > 0) {
+  bool changed = meter > 0;
+  if (changed) {
     --meter;
     placeThumb();
   }
+  for (auto& it : items) it->meterRelease(*this, MeterControl::Up, changed);
 }
 
 void Visit::downRelease() {
   if (!downButton->isActive) return;
-  if (meter < 150) {
+  bool changed = meter < 150;
+  if (changed) {
     ++meter;
     placeThumb();
   }
+  for (auto& it : items) it->meterRelease(*this, MeterControl::Down, changed);
 }
 
 // ---- the intro pan ---------------------------------------------------------------------

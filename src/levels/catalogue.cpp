@@ -7,6 +7,7 @@ void registerCatalogue() {
   if (done) return;
   done = true;
   registerSandPatch();
+  registerTutorialOverlay();
 }
 
 }  // namespace lvl

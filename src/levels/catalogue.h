@@ -5,6 +5,8 @@
 // Items and their parameters:
 //   "sand_patch"   x (centre; the floor leaves x - 75 .. x + 75 open),
 //                  y 239 and h 18 (a lid or a raised patch may change them)
+//   "tutorial_overlay"  closeSkip: "nextLevel" (level 1) or "menu" (the
+//                  tutorial run); the guided drive of level 1
 #pragma once
 
 namespace lvl {
@@ -14,5 +16,6 @@ void registerCatalogue();
 
 // One registration function per item file.
 void registerSandPatch();
+void registerTutorialOverlay();
 
 }  // namespace lvl

@@ -19,6 +19,7 @@ void setSheetOverride(int number, std::function<std::optional<Sheet>()> make) {
 std::optional<Sheet> levelSheet(int number) {
   if (auto it = overrides().find(number); it != overrides().end()) return it->second();
   switch (number) {
+    case 1: return level1Sheet();
     case 2: return level2Sheet();
     default: return std::nullopt;
   }

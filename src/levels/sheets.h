@@ -16,6 +16,7 @@ namespace lvl {
 // The sheet of a level, or nothing while the level is not built yet.
 std::optional<Sheet> levelSheet(int number);
 
+Sheet level1Sheet();
 Sheet level2Sheet();
 
 // Tests: makes levelSheet(number) ask the function instead (an empty

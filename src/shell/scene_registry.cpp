@@ -2,6 +2,7 @@
 // placeholder until its registration is added here.
 #include <map>
 
+#include "level/help_scene.h"
 #include "level/level_module.h"
 #include "shell/level_selection.h"
 #include "shell/scenes.h"
@@ -40,6 +41,8 @@ void registerAllScenes() {
   // level_1 .. level_50: the level scene framework (a level without its
   // sheet yet shows its own "not built yet" screen).
   lvl::registerLevelScenes();
+  // help: the tutorial run, level 1 from the menu's Help button.
+  addScene("help", lvl::makeHelpScene());
 
   // Scenes still to come.
   auto placeholder = [](const std::string& name, const std::string& backTo) {

@@ -1,0 +1,509 @@
+// The five figures of the game's cost, each a benchmark per level of
+// kLevels (session.cpp):
+//   1. a logic frame during a run against the bare Box2D step of its world,
+//   2. a whole headless run from Go to the pole test against real time,
+//   3. headless start-up to the menu, first and later start,
+//   4. a rendered frame of the level during a run, software renderer,
+//   5. peak resident memory of a session that plays the level ten times.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/runtime.h"
+#include "level/visit.h"
+#include "report.h"
+#include "session.h"
+
+extern char** environ;
+
+namespace bench {
+
+// ---- the table of figures ------------------------------------------------------
+
+namespace {
+std::vector<Figure>& figureList() {
+  static std::vector<Figure> all;
+  return all;
+}
+}  // namespace
+
+void record(const Figure& f) {
+  for (auto& g : figureList())
+    if (g.id == f.id) {
+      g = f;
+      return;
+    }
+  figureList().push_back(f);
+}
+
+const std::vector<Figure>& recorded() { return figureList(); }
+
+std::string fmt(const char* format, ...) {
+  char buf[512];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(buf, sizeof buf, format, ap);
+  va_end(ap);
+  return buf;
+}
+
+namespace {
+
+// Start, menu, level, Go: the run has begun. False (and the benchmark is
+// skipped) when the level cannot be reached or Go is refused.
+bool startRun(benchmark::State& state, const TempDir& dir, const LevelCase& lc) {
+  unlockUpTo(dir.path(), lc.level);
+  startApp(dir.path());
+  if (!waitForMenu() || !enterLevel(lc.level)) {
+    state.SkipWithError("the level cannot be reached");
+    return false;
+  }
+  if (!pressGo(lc.meter)) {
+    state.SkipWithError("Go did not start a run");
+    return false;
+  }
+  return true;
+}
+
+constexpr double kMaxRunMs = 240000;  // four minutes of game time
+
+// ---- 1. a logic frame against the bare step -------------------------------------
+//
+// Every frame of the run from Go to the pole test is timed, except every
+// eighth: there the bare Box2D step of the same world is timed instead, and
+// the frame that follows runs with the physics paused so that the world still
+// advances exactly one step per frame.
+
+constexpr int kBareEvery = 8;
+
+void BM_LogicFrame(benchmark::State& state) {
+  const LevelCase& lc = levels().at(static_cast<std::size_t>(state.range(0)));
+  double frameS = 0, bareS = 0;
+  long frames = 0, bares = 0, runs = 0;
+  for (auto _ : state) {
+    TempDir dir;
+    if (!startRun(state, dir, lc)) break;
+    double runFrameS = 0;
+    long runFrames = 0;
+    for (long k = 0; !poleTested(); ++k) {
+      if (eng::nowMs() > kMaxRunMs) break;
+      if (k % kBareEvery == kBareEvery - 1 && eng::physics::running() && !eng::physics::paused()) {
+        auto t0 = Clock::now();
+        eng::physics::bareStep();
+        bareS += secondsSince(t0);
+        ++bares;
+        eng::physics::pause();
+        eng::stepFrame();
+        if (eng::physics::running()) eng::physics::resume();
+        continue;
+      }
+      auto t0 = Clock::now();
+      eng::stepFrame();
+      runFrameS += secondsSince(t0);
+      ++runFrames;
+    }
+    eng::shutdownEngine();
+    frameS += runFrameS;
+    frames += runFrames;
+    ++runs;
+    state.SetIterationTime(runFrames ? runFrameS / runFrames : 0);
+  }
+  if (!frames || !bares) {
+    if (!state.error_occurred()) state.SkipWithError("no frames measured");
+    return;
+  }
+  double frameUs = frameS / frames * 1e6, bareUs = bareS / bares * 1e6;
+  double ratio = frameUs / bareUs;
+  state.counters["frame_us"] = frameUs;
+  state.counters["bare_step_us"] = bareUs;
+  state.counters["ratio"] = ratio;
+  state.counters["frames_per_run"] = static_cast<double>(frames + bares) / runs;
+  Figure f;
+  f.id = fmt("1 level %d", lc.level);
+  f.what = "logic frame during a run vs bare Box2D step";
+  f.measured = fmt("%.2f us vs %.2f us", frameUs, bareUs);
+  f.goal = "<= 2x";
+  f.ratio = ratio;
+  f.ratioText = "frame / bare step";
+  f.met = ratio <= 2.0;
+  f.note = fmt("%ld frames and %ld bare steps over %ld runs", frames, bares, runs);
+  record(f);
+}
+
+// ---- 2. a whole run against real time ---------------------------------------------
+
+void BM_HeadlessRun(benchmark::State& state) {
+  const LevelCase& lc = levels().at(static_cast<std::size_t>(state.range(0)));
+  double wallS = 0, gameMs = 0;
+  long runs = 0;
+  bool passed = false;
+  for (auto _ : state) {
+    TempDir dir;
+    unlockUpTo(dir.path(), lc.level);
+    startApp(dir.path());
+    if (!waitForMenu() || !enterLevel(lc.level)) {
+      state.SkipWithError("the level cannot be reached");
+      break;
+    }
+    double g0 = eng::nowMs();
+    auto t0 = Clock::now();
+    bool went = pressGo(lc.meter);
+    bool ended = went && runUntil(poleTested, kMaxRunMs);
+    double s = secondsSince(t0);
+    double g = eng::nowMs() - g0;
+    lvl::Visit* v = lvl::currentVisit();
+    passed = v && v->outcome.passed;
+    eng::shutdownEngine();
+    if (!ended) {
+      state.SkipWithError(went ? "the run did not reach its pole test" : "Go did not start a run");
+      break;
+    }
+    wallS += s;
+    gameMs += g;
+    ++runs;
+    state.SetIterationTime(s);
+  }
+  if (!runs) return;
+  double speedup = gameMs / 1000.0 / wallS;
+  state.counters["game_s"] = gameMs / 1000.0 / runs;
+  state.counters["speedup"] = speedup;
+  Figure f;
+  f.id = fmt("2 level %d", lc.level);
+  f.what = "headless run, Go to pole test";
+  f.measured = fmt("%.2f s of game in %.2f ms", gameMs / 1000.0 / runs, wallS * 1000.0 / runs);
+  f.goal = ">= 1000x real time";
+  f.ratio = speedup;
+  f.ratioText = "game time / wall time";
+  f.met = speedup >= 1000.0;
+  f.note = fmt("meter %d, %s, mean of %ld runs", lc.meter, passed ? "pass" : "fail", runs);
+  record(f);
+}
+
+// ---- 3. start-up to the menu ----------------------------------------------------------
+//
+// In this process (mean of many starts, the engine and libraries warm) and in a
+// process of its own (the first start of the application, cold); the goal
+// judges the slower.
+
+struct ColdStarts {
+  double firstMs = -1, laterMs = -1;
+};
+
+// Runs the bench executable in its start-once mode on the folder; its ms, or -1.
+double spawnStartOnce(const std::string& dataDir) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+  posix_spawn_file_actions_addclose(&fa, fds[0]);
+  std::string exe = "/proc/self/exe", mode = "--start-once", dir = dataDir;
+  char* argv[] = {exe.data(), mode.data(), dir.data(), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(fds[1]);
+  std::string out;
+  char buf[256];
+  ssize_t n;
+  while (rc == 0 && (n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+  close(fds[0]);
+  if (rc != 0) return -1;
+  int st = 0;
+  waitpid(pid, &st, 0);
+  if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) return -1;
+  double ms = -1;
+  if (std::sscanf(out.c_str(), "start %lf", &ms) != 1) return -1;
+  return ms;
+}
+
+ColdStarts& coldStarts() {
+  static ColdStarts c;
+  return c;
+}
+
+void recordStartUp(bool first, double warmMs) {
+  ColdStarts& c = coldStarts();
+  if (c.firstMs < 0 && c.laterMs < 0) {
+    TempDir dir;
+    c.firstMs = spawnStartOnce(dir.path().string());
+    c.laterMs = spawnStartOnce(dir.path().string());
+  }
+  double coldMs = first ? c.firstMs : c.laterMs;
+  double judged = std::max(coldMs, warmMs);
+  Figure f;
+  f.id = first ? "3 first start" : "3 later start";
+  f.what = first ? "headless start-up to the menu, fresh data folder" : "headless start-up to the menu, later start";
+  f.measured = fmt("%.2f ms (own process %.2f ms)", warmMs, coldMs);
+  f.goal = "<= 150 ms";
+  f.ratio = judged / 150.0;
+  f.ratioText = "slower of the two / 150 ms";
+  f.met = coldMs >= 0 && judged <= 150.0;
+  f.note = coldMs >= 0 ? "first value: mean in this process; own process: one start from main()"
+                       : "the start in a process of its own failed";
+  record(f);
+}
+
+// The time of one start, from the engine's start to the menu scene shown.
+double timedStart(const std::filesystem::path& dir) {
+  auto t0 = Clock::now();
+  startApp(dir);
+  bool ok = waitForMenu();
+  double s = secondsSince(t0);
+  return ok ? s : -1;
+}
+
+void BM_StartUpFirst(benchmark::State& state) {
+  double total = 0;
+  long n = 0;
+  for (auto _ : state) {
+    TempDir dir;
+    double s = timedStart(dir.path());
+    eng::shutdownEngine();
+    if (s < 0) {
+      state.SkipWithError("the menu was not reached");
+      return;
+    }
+    state.SetIterationTime(s);
+    total += s;
+    ++n;
+  }
+  recordStartUp(true, total / n * 1000.0);
+}
+
+void BM_StartUpLater(benchmark::State& state) {
+  TempDir dir;
+  startApp(dir.path());
+  if (!waitForMenu()) {
+    state.SkipWithError("the menu was not reached");
+    return;
+  }
+  eng::shutdownEngine();
+  double total = 0;
+  long n = 0;
+  for (auto _ : state) {
+    double s = timedStart(dir.path());
+    eng::shutdownEngine();
+    if (s < 0) {
+      state.SkipWithError("the menu was not reached");
+      return;
+    }
+    state.SetIterationTime(s);
+    total += s;
+    ++n;
+  }
+  recordStartUp(false, total / n * 1000.0);
+}
+
+// ---- 4. a rendered frame during a run ---------------------------------------------------
+//
+// The screenshot's software renderer without the PNG: the stage drawn into a
+// surface and the renderer's queue flushed, so every pixel is written.
+
+void BM_RenderFrame(benchmark::State& state) {
+  const LevelCase& lc = levels().at(static_cast<std::size_t>(state.range(0)));
+  int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
+  double goalMs = static_cast<double>(state.range(3));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) {
+    state.SkipWithError("no software renderer");
+    if (surface) SDL_FreeSurface(surface);
+    return;
+  }
+  double total = 0;
+  long n = 0;
+  {
+    auto stageRenderer = std::make_unique<eng::StageRenderer>(renderer);
+    TempDir dir;
+    if (startRun(state, dir, lc)) {
+      stageRenderer->drawFrame();  // the first sight of every picture loads it
+      SDL_RenderFlush(renderer);
+      for (auto _ : state) {
+        if (poleTested() || eng::nowMs() > kMaxRunMs) {
+          // The next run, on the same folder and engine.
+          if (!enterLevel(lc.level) || !pressGo(lc.meter)) {
+            state.SkipWithError("the next run did not start");
+            break;
+          }
+        }
+        eng::stepFrame();
+        auto t0 = Clock::now();
+        stageRenderer->drawFrame();
+        SDL_RenderFlush(renderer);
+        double s = secondsSince(t0);
+        state.SetIterationTime(s);
+        total += s;
+        ++n;
+      }
+    }
+    stageRenderer.reset();
+    eng::shutdownEngine();
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+  if (!n) return;
+  double ms = total / n * 1000.0;
+  state.counters["frame_ms"] = ms;
+  state.counters["ratio"] = ms / goalMs;
+  Figure f;
+  f.id = fmt("4 level %d %dx%d", lc.level, w, h);
+  f.what = fmt("rendered frame during a run, software renderer %dx%d", w, h);
+  f.measured = fmt("%.3f ms", ms);
+  f.goal = fmt("<= %.0f ms", goalMs);
+  f.ratio = ms / goalMs;
+  f.ratioText = fmt("frame / %.0f ms", goalMs);
+  f.met = ms <= goalMs;
+  f.note = fmt("mean of %ld frames", n);
+  record(f);
+}
+
+// ---- 5. peak memory of a session of ten plays ---------------------------------------------
+
+constexpr int kPlays = 10;
+
+void BM_Memory(benchmark::State& state) {
+  const LevelCase& lc = levels().at(static_cast<std::size_t>(state.range(0)));
+  std::string out;
+  int status = -1;
+  for (auto _ : state) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      state.SkipWithError("no pipe");
+      return;
+    }
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    std::string exe = "/proc/self/exe", mode = "--memory-session", level = std::to_string(lc.level),
+                plays = std::to_string(kPlays);
+    char* argv[] = {exe.data(), mode.data(), level.data(), plays.data(), nullptr};
+    pid_t pid = 0;
+    auto t0 = Clock::now();
+    int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    char buf[512];
+    ssize_t n;
+    while (rc == 0 && (n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    if (rc == 0) waitpid(pid, &status, 0);
+    state.SetIterationTime(secondsSince(t0));
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    state.SkipWithError("the session did not finish");
+    return;
+  }
+  std::vector<long> perPlay;
+  long peak = -1, maxrss = -1;
+  std::istringstream in(out);
+  std::string word;
+  while (in >> word) {
+    long a = 0, b = 0;
+    if (word == "play" && in >> a >> b) perPlay.push_back(b);
+    else if (word == "peak" && in >> a >> b) {
+      peak = a;
+      maxrss = b;
+    }
+  }
+  if (perPlay.size() != static_cast<std::size_t>(kPlays) || peak < 0) {
+    state.SkipWithError("the session's report is incomplete");
+    return;
+  }
+  double peakMb = peak / 1024.0;
+  long growthKb = perPlay.back() - perPlay[1];
+  state.counters["peak_MB"] = peakMb;
+  state.counters["growth_2_to_10_KB"] = static_cast<double>(growthKb);
+  std::string plays;
+  for (long kb : perPlay) plays += fmt("%s%.1f", plays.empty() ? "" : " ", kb / 1024.0);
+  Figure f;
+  f.id = fmt("5 level %d", lc.level);
+  f.what = fmt("peak resident memory, a session of %d plays", kPlays);
+  f.measured = fmt("%.1f MB peak (ru_maxrss %.1f MB)", peakMb, maxrss / 1024.0);
+  f.goal = "<= 100 MB";
+  f.ratio = peakMb / 100.0;
+  f.ratioText = "peak / 100 MB";
+  f.met = peakMb <= 100.0;
+  f.note = "RSS after each play (MB): " + plays;
+  record(f);
+  Figure g;
+  g.id = fmt("5 flat level %d", lc.level);
+  g.what = fmt("resident memory, play 2 to play %d", kPlays);
+  g.measured = fmt("%+.2f MB (%.1f -> %.1f MB)", growthKb / 1024.0, perPlay[1] / 1024.0, perPlay.back() / 1024.0);
+  g.goal = "flat (<= 1 MB growth)";
+  g.ratio = growthKb / 1024.0;
+  g.ratioText = "growth in MB";
+  g.met = growthKb <= 1024;
+  record(g);
+}
+
+void levelArgs(benchmark::internal::Benchmark* b) {
+  b->ArgName("case");
+  for (std::size_t i = 0; i < levels().size(); ++i) b->Arg(static_cast<long>(i));
+}
+
+void renderArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"case", "w", "h", "goal_ms"});
+  for (std::size_t i = 0; i < levels().size(); ++i) {
+    b->Args({static_cast<long>(i), 480, 320, 2});
+    b->Args({static_cast<long>(i), 960, 640, 6});
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_LogicFrame)->Apply(levelArgs)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessRun)->Apply(levelArgs)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpFirst)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpLater)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame)->Apply(renderArgs)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory)->Apply(levelArgs)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- the child processes --------------------------------------------------------------------
+
+int startOnce(const std::string& dataDir) {
+  double s = timedStart(dataDir);
+  eng::shutdownEngine();
+  if (s < 0) return 1;
+  std::printf("start %.3f\n", s * 1000.0);
+  return 0;
+}
+
+int memorySession(int level, int plays) {
+  const LevelCase* lc = levelCase(level);
+  if (!lc || plays < 1 || plays > 1000) return 2;
+  TempDir dir;
+  unlockUpTo(dir.path(), level);
+  startApp(dir.path());
+  if (!waitForMenu()) return 1;
+  for (int i = 1; i <= plays; ++i) {
+    bool entered = eng::currentScene() == "menu" ? enterLevelFromMenu(level) : enterLevelFromSelection(level);
+    if (!entered || !pressGo(lc->meter) || !runUntil(poleTested, kMaxRunMs) || !runUntil(panelShown, 20000))
+      return 1;
+    eng::runFor(4600);  // the panel's buttons arm 4500 ms after it shows
+    if (!tapButton("menuButton") ||
+        !runUntil([] { return eng::currentScene() == "levelSelection"; }, 5000))
+      return 1;
+    std::printf("play %d %ld\n", i, rssKb());
+  }
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  std::printf("peak %ld %ld\n", peakRssKb(), ru.ru_maxrss);
+  eng::shutdownEngine();
+  return 0;
+}
+
+}  // namespace bench

@@ -1,0 +1,168 @@
+#include "session.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/button.h"
+#include "engine/runtime.h"
+#include "level/visit.h"
+#include "services/anim.h"
+#include "shell/level_selection.h"
+#include "shell/main.h"
+#include "shell/run_state.h"
+#include "shell/scenes.h"
+
+namespace bench {
+
+const std::vector<LevelCase>& levels() {
+  // Level 2 at 96 wins with three stars.
+  static const std::vector<LevelCase> all = {{2, 96}};
+  return all;
+}
+
+const LevelCase* levelCase(int level) {
+  for (const auto& c : levels())
+    if (c.level == level) return &c;
+  return nullptr;
+}
+
+TempDir::TempDir(const std::string& tag) {
+  std::string templ = (std::filesystem::temp_directory_path() / (tag + "-XXXXXX")).string();
+  if (!mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary folder");
+  path_ = templ;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void unlockUpTo(const std::filesystem::path& dataDir, int level) {
+  std::ofstream out(dataDir / "level.txt", std::ios::binary | std::ios::trunc);
+  out << "[{\"level\":" << (level - 1) << "},{\"level\":0},{\"level\":0}]";
+}
+
+void startApp(const std::filesystem::path& dataDir, std::uint64_t seed) {
+  eng::shutdownEngine();
+  anim::resetSavedStateCache();
+  eng::EngineConfig cfg;
+  cfg.headless = true;
+  cfg.dataDir = dataDir.string();
+  cfg.assetDir = TARVELLO_SOURCE_ASSETS;
+  cfg.seed = seed;
+  cfg.trace = false;
+  eng::initEngine(cfg);
+  resetRunState();
+  registerAllScenes();
+  gameStartUp();
+}
+
+bool runUntil(const std::function<bool()>& done, double maxMs) {
+  double until = eng::nowMs() + maxMs;
+  while (!done()) {
+    if (eng::nowMs() >= until) return false;
+    eng::stepFrame();
+  }
+  return true;
+}
+
+bool waitForMenu() {
+  return runUntil([] { return eng::currentScene() == "menu"; }, 5000);
+}
+
+void tapAt(double x, double y) {
+  eng::injectTouch(eng::Phase::Began, x, y);
+  eng::stepFrame();
+  eng::injectTouch(eng::Phase::Ended, x, y);
+  eng::stepFrame();
+}
+
+namespace {
+eng::Button* findButton(eng::DisplayObject* o, const std::string& id) {
+  if (!o) return nullptr;
+  eng::Button* found = nullptr;
+  if (o->buttonId == id && o->effectivelyVisible()) found = dynamic_cast<eng::Button*>(o);
+  if (o->kind() == eng::Kind::Group)
+    for (const auto& c : static_cast<eng::Group*>(o)->children())
+      if (auto* b = findButton(c.get(), id)) found = b;  // the front-most
+  return found;
+}
+}  // namespace
+
+bool tapButton(const std::string& id) {
+  eng::Button* b = findButton(&eng::stage(), id);
+  if (!b) return false;
+  eng::Bounds bb = b->stageBounds();
+  tapAt((bb.xMin + bb.xMax) / 2, (bb.yMin + bb.yMax) / 2);
+  return true;
+}
+
+bool goReady() {
+  lvl::Visit* v = lvl::currentVisit();
+  return v && v->goButton && v->goButton->effectivelyVisible() && v->goButton->isActive && !v->runFlag &&
+         !eng::alertOpen();
+}
+
+bool enterLevel(int level) {
+  eng::gotoScene("levelSelection", eng::Effect::Fade);
+  if (!runUntil([] { return eng::currentScene() == "levelSelection"; }, 5000)) return false;
+  eng::runFor(500);
+  eng::gotoScene(levelSceneName(level));
+  if (!runUntil([level] { return eng::currentScene() == levelSceneName(level); }, 5000)) return false;
+  return runUntil(goReady, 10000);
+}
+
+bool enterLevelFromMenu(int level) {
+  if (!tapButton("playButton")) return false;
+  if (!runUntil([] { return eng::currentScene() == "levelSelection"; }, 5000)) return false;
+  return enterLevelFromSelection(level);
+}
+
+bool enterLevelFromSelection(int level) {
+  if (levelselect::pageOf(level) != 1) return enterLevel(level);  // paging is not what we measure
+  eng::runFor(400);
+  double x = 0, y = 0;
+  levelselect::buttonCentre(level, x, y);
+  tapAt(x, y);
+  if (!runUntil([level] { return eng::currentScene() == levelSceneName(level); }, 5000)) return false;
+  return runUntil(goReady, 10000);
+}
+
+bool pressGo(int meter) {
+  if (!goReady()) return false;
+  lvl::Visit* v = lvl::currentVisit();
+  v->setMeter(meter);
+  eng::Bounds b = v->goButton->stageBounds();
+  tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  return v == lvl::currentVisit() && v->runFlag;
+}
+
+bool poleTested() {
+  lvl::Visit* v = lvl::currentVisit();
+  return !v || v->outcome.tested;
+}
+
+bool panelShown() {
+  lvl::Visit* v = lvl::currentVisit();
+  return !v || v->outcome.panelShown;
+}
+
+namespace {
+long statusKb(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  std::size_t n = std::char_traits<char>::length(key);
+  while (std::getline(in, line))
+    if (line.compare(0, n, key) == 0) return std::strtol(line.c_str() + n, nullptr, 10);
+  return -1;
+}
+}  // namespace
+
+long rssKb() { return statusKb("VmRSS:"); }
+long peakRssKb() { return statusKb("VmHWM:"); }
+
+}  // namespace bench
