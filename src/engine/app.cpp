@@ -162,16 +162,23 @@ int runApp(const AppOptions& opt, const std::function<void()>& start) {
   if (!opt.headless) cfg.startEpoch = static_cast<std::int64_t>(std::time(nullptr));
   initEngine(cfg);
   if (start) start();
-  if (!opt.headless) return runWindow(opt);
-  if (!opt.script.empty()) return runScript(scriptText);
-  // No script: run until the game leaves by itself (with a generous cap).
-  constexpr double kMaxMs = 10.0 * 60 * 1000;
-  runFor(kMaxMs);
-  if (!exitRequested()) {
-    injectSystemEvent(SystemEventType::Exit);
-    stepFrame();
+  int rc = 0;
+  if (!opt.headless) {
+    rc = runWindow(opt);
+  } else if (!opt.script.empty()) {
+    rc = runScript(scriptText);
+  } else {
+    // No script: run until the game leaves by itself (with a generous cap).
+    constexpr double kMaxMs = 10.0 * 60 * 1000;
+    runFor(kMaxMs);
+    if (!exitRequested()) {
+      injectSystemEvent(SystemEventType::Exit);
+      stepFrame();
+    }
   }
-  return 0;
+  // Take the display list down properly: removal ends every listener.
+  shutdownEngine();
+  return rc;
 }
 
 }  // namespace eng

@@ -40,13 +40,18 @@ PlatformState& P() {
   return p;
 }
 
+// The whole file, or nothing when it is missing, not a plain file (a folder
+// of that name) or cannot be read.
 std::optional<std::string> readWhole(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  std::string out;
+  char buf[65536];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) out.append(buf, static_cast<size_t>(in.gcount()));
   if (in.bad()) return std::nullopt;
-  return ss.str();
+  return out;
 }
 
 // Reads a settings file into the flat key table; nested objects become

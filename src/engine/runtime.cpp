@@ -292,6 +292,7 @@ void runTimers() {
     if (!t->active) continue;
     if (t->ownerGone()) {
       t->active = false;
+      t->fn = nullptr;
       continue;
     }
     if (t->createdFrame >= s.frames) continue;
@@ -307,6 +308,9 @@ void runTimers() {
     ev.count = t->count;
     auto fn = t->fn;
     if (fn) fn(ev);
+    // An ended timer lets go of what its callback holds (handles kept by
+    // the game would otherwise keep the callback's captures alive).
+    if (!t->active) t->fn = nullptr;
   }
   auto& all = S().timers;
   all.erase(std::remove_if(all.begin(), all.end(), [](const TimerHandle& t) { return !t->active; }),
@@ -332,6 +336,7 @@ void runTweens() {
     if (!t->active) continue;
     if (t->objGone()) {
       t->active = false;
+      t->p.onComplete = nullptr;
       continue;
     }
     if (s.now + kEps < t->begin) continue;
@@ -350,7 +355,8 @@ void runTweens() {
     applyTween(*t, f);
     if (f >= 1.0) {
       t->active = false;
-      auto done = t->p.onComplete;
+      auto done = std::move(t->p.onComplete);
+      t->p.onComplete = nullptr;
       if (done) done();
     }
   }
@@ -378,6 +384,8 @@ void resetState() {
   s.frames = 0;
   s.now = 0;
   s.inFrame = false;
+  for (auto& t : s.timers) cancelTimer(t);
+  for (auto& t : s.tweens) cancelTween(t);
   s.timers.clear();
   s.tweens.clear();
   s.frameListeners.clear();
@@ -443,7 +451,9 @@ TimerHandle performWithDelay(double delayMs, std::function<void()> fn, int itera
 }
 
 void cancelTimer(const TimerHandle& t) {
-  if (t) t->active = false;
+  if (!t) return;
+  t->active = false;
+  t->fn = nullptr;  // safe from inside its own callback: the runner holds a copy
 }
 
 bool timerActive(const TimerHandle& t) { return t && t->active && !t->ownerGone(); }
@@ -465,7 +475,9 @@ TweenHandle tweenTo(const ObjPtr& obj, TweenParams p) {
 }
 
 void cancelTween(const TweenHandle& t) {
-  if (t) t->active = false;
+  if (!t) return;
+  t->active = false;
+  t->p.onComplete = nullptr;
 }
 
 bool tweenActive(const TweenHandle& t) { return t && t->active && !t->objGone(); }

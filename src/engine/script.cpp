@@ -124,9 +124,16 @@ int runScriptLine(const std::string& raw, int lineNo) {
     if (!answerAlert(static_cast<int>(n))) return badLine(lineNo, line, "the alert has no such button");
     stepFrame();
   } else if (cmd == "shot" || cmd == "tree") {
-    if (w.size() != 2) return badLine(lineNo, line, cmd + " needs a file name");
+    // "shot FILE [WIDTH HEIGHT]": the stage drawn at another size (960 640 for a 2x picture).
+    double sw = kStageWidth, sh = kStageHeight;
+    bool sized = cmd == "shot" && w.size() == 4;
+    if (sized && (!number(w[2], sw) || !number(w[3], sh) || sw != std::floor(sw) || sh != std::floor(sh) || sw < 1 ||
+                  sh < 1 || sw > 8192 || sh > 8192))
+      return badLine(lineNo, line, "shot needs a file name and an optional WIDTH HEIGHT");
+    if (w.size() != 2 && !sized) return badLine(lineNo, line, cmd + " needs a file name");
     if (cmd == "shot") {
-      if (!screenshot(w[1])) std::fprintf(stderr, "script line %d: screenshot %s failed\n", lineNo, w[1].c_str());
+      if (!screenshot(w[1], static_cast<int>(sw), static_cast<int>(sh)))
+        std::fprintf(stderr, "script line %d: screenshot %s failed\n", lineNo, w[1].c_str());
     } else if (!writeFileAtomic(w[1], displayTreeJson())) {
       std::fprintf(stderr, "script line %d: cannot write %s\n", lineNo, w[1].c_str());
     }

@@ -126,6 +126,8 @@ void Visit::suspend() {
     eng::cancelTimer(introTimer);
     rs.PlayFlag = 0;
   }
+  // An item's own opening pans stop with the common one (appSuspend below).
+  for (auto& it : items) it->cancelIntro(*this);
   for (auto& it : items) it->suspend(*this);
 
   anim::SuspendTargets t;

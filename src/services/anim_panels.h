@@ -85,7 +85,8 @@ bool interstitialDue(int level, int rateUsFlag);
 // The level-complete panel of currLevel (normal, skin, tutorial or game
 // complete layout); its buttons act once, from 4500 ms after the build.
 eng::GroupPtr levelCompleteScreen(const PanelContext& ctx = {});
-// The rate-us prompt over the whole stage (in the overlay); returns its group.
+// The rate-us prompt on top of the whole stage, outside the scene's groups;
+// returns its group.
 eng::GroupPtr rateUs();
 
 // ---- level failed and skip ---------------------------------------------------------

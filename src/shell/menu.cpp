@@ -1,6 +1,7 @@
 // The main menu. Its first visit in a run also sets the run up: the sounds,
 // the run's defaults, the saved files, the start-up interstitial and the
 // reserved channels.
+#include <limits>
 #include <memory>
 
 #include "engine/audio.h"
@@ -126,7 +127,8 @@ class Menu : public eng::SceneModule {
       rs.soundMute = d.soundMute;
       rs.musicMute = d.musicMute;
       rs.bgmusicMute = d.bgmusicMute;
-      d.gamePlayed += 1;
+      // A hand-edited count at the top of the range stays there.
+      if (d.gamePlayed < std::numeric_limits<int>::max()) d.gamePlayed += 1;
       anim::writeGameData(d);
       rs.gamePlayed = d.gamePlayed;
     } else {

@@ -65,6 +65,27 @@ TEST_F(TimeTest, TimerIsCancelledByItsOwnerRemovalAndByCancel) {
   EXPECT_EQ(late, 0);
 }
 
+TEST_F(TimeTest, EndedTimersAndTweensLetGoOfTheirCallbacks) {
+  // A handle kept in the state its own callback captures must not keep it alive.
+  auto held = std::make_shared<int>(0);
+  auto fired = performWithDelay(10, [held] { ++*held; });
+  auto cancelled = performWithDelay(10, [held] { ++*held; }, 0);
+  auto r = newRect(&stage(), 0, 0, 1, 1);
+  TweenParams p;
+  p.time = 10;
+  p.onComplete = [held] { ++*held; };
+  auto done = tweenTo(r, p);
+  p.time = 1000;
+  auto stopped = tweenTo(r, p);
+  p.onComplete = nullptr;
+  EXPECT_EQ(held.use_count(), 5);
+  stepFrame();
+  cancelTimer(cancelled);
+  cancelTween(stopped);
+  EXPECT_EQ(*held, 3);
+  EXPECT_EQ(held.use_count(), 1);
+}
+
 TEST_F(TimeTest, TimerMadeInsideATimerCallbackWaitsForTheNextFrame) {
   std::vector<std::int64_t> frames;
   performWithDelay(50, [&] {

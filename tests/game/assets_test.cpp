@@ -35,9 +35,9 @@ struct Literal {
 };
 
 // The string literals of a C++ source, comments skipped.
-std::vector<Literal> literalsOf(const fs::path& path) {
+std::vector<Literal> literalsOf(const fs::path& path, const fs::path& root) {
   std::string src = testsupport::readFile(path);
-  std::string rel = fs::relative(path, repoDir()).string();
+  std::string rel = fs::relative(path, root).string();
   std::vector<std::string> lines;
   {
     std::istringstream in(src);
@@ -146,16 +146,17 @@ struct Scan {
   std::set<size_t> familiesSeen;
 };
 
-Scan scanSources() {
+// Scans root/src (the repository's by default).
+Scan scanSources(const fs::path& root = repoDir()) {
   Scan s;
   std::vector<fs::path> files;
-  for (auto& e : fs::recursive_directory_iterator(repoDir() / "src")) {
+  for (auto& e : fs::recursive_directory_iterator(root / "src")) {
     auto ext = e.path().extension();
     if (e.is_regular_file() && (ext == ".cpp" || ext == ".h")) files.push_back(e.path());
   }
   std::sort(files.begin(), files.end());
   for (auto& p : files) {
-    for (auto& l : literalsOf(p)) {
+    for (auto& l : literalsOf(p, root)) {
       if (!namesAsset(l.text)) continue;
       std::string where = l.file + ":" + std::to_string(l.line);
       if (!isFragment(l)) {
@@ -240,6 +241,28 @@ void collectFiles(const nlohmann::json& node, std::set<std::string>& files, std:
 
 }  // namespace
 
+// The scan itself on a small source: plain names are found, names in
+// comments are not, and a name built from parts no family covers is reported.
+TEST(AssetScan, FindsNamesAndReportsUnlistedBuiltNames) {
+  auto root = testsupport::makeTempDir("tarvello-scan");
+  fs::create_directories(root / "src" / "shell");
+  testsupport::writeFile(root / "src" / "shell" / "x.cpp",
+                         "// \"commented.png\" is only a remark\n"
+                         "/* \"block.ogg\" too */\n"
+                         "auto a = newImage(\"nosuch-typo.png\"); char q = '\\\"';\n"
+                         "auto b = loadSound(\"a \\\"quoted\\\" word\");\n"
+                         "auto c = \"tyre-\" + std::to_string(n) + \".png\";\n"
+                         "auto d = newImage(\"images/panel.png\");\n");
+  Scan s = scanSources(root);
+  EXPECT_EQ(s.names.size(), 2u);
+  EXPECT_TRUE(s.names.count("nosuch-typo.png"));
+  EXPECT_EQ(s.names["images/panel.png"], "src/shell/x.cpp:6");
+  ASSERT_EQ(s.unlisted.size(), 1u);
+  EXPECT_NE(s.unlisted[0].find("src/shell/x.cpp:5"), std::string::npos) << s.unlisted[0];
+  EXPECT_NE(assetProblem("nosuch-typo.png"), "");
+  fs::remove_all(root);
+}
+
 TEST_F(AssetsTest, EveryNameInTheCodeIsAFileThatDecodes) {
   Scan s = scanSources();
   // A scan that finds nothing would pass vacuously.
@@ -312,6 +335,7 @@ TEST_F(AssetsTest, APlayerMeetsNoPlaceholderOnTheBuiltScreens) {
   look("loading-level");
   add("wait 7000\ndown 55 202\nmove 55 165.7\nup 55 165.7\ntap 450 284\nwait 15000\n");
   look("result-2");
+  add("shot " + (dir / "result-2@2x.png").string() + " 960 640\n");  // the same screen at twice the size
   testsupport::writeFile(dir / "script.txt", script);
 
   auto r = testsupport::runBinary(
@@ -340,6 +364,14 @@ TEST_F(AssetsTest, APlayerMeetsNoPlaceholderOnTheBuiltScreens) {
   EXPECT_TRUE(objectNames.count("levelCompletePanel") || objectNames.count("levelFailedPanel"));
   EXPECT_TRUE(files.count("main-menu-bg.png"));
   EXPECT_TRUE(files.count("GamePlayBg.ogg"));
+
+  if (SDL_Surface* big = IMG_Load((dir / "result-2@2x.png").c_str())) {
+    EXPECT_EQ(big->w, 960);
+    EXPECT_EQ(big->h, 640);
+    SDL_FreeSurface(big);
+  } else {
+    ADD_FAILURE() << "no 960 x 640 screenshot";
+  }
 
   Scan s = scanSources();
   for (auto& f : files) {

@@ -313,6 +313,39 @@ TEST_F(LevelTest, SuspendDuringTheIntroReplaysIt) {
   EXPECT_EQ(runState().PlayFlag, 1);
 }
 
+// An item that opens the level with its own pan (as a camera tour does): a
+// suspend stops that pan too, so Go does not appear behind the pause panel.
+TEST_F(LevelTest, SuspendStopsAnItemsOwnOpeningPan) {
+  struct OwnPan : lvl::Item {
+    eng::TweenHandle pan;
+    bool introPan(lvl::Visit& v) override {
+      v.world->x = -900;
+      eng::TweenParams p;
+      p.time = 3000;
+      p.x = 0;
+      p.onComplete = [&v] { v.introEnded(); };
+      pan = v.tween(v.world, p);
+      return true;
+    }
+    void cancelIntro(lvl::Visit&) override { eng::cancelTween(pan); }
+  };
+  lvl::setSheetOverride(2, [] {
+    auto s = lvl::level2Sheet();
+    s.items.push_back(lvl::ItemUse::local("own_pan", [] { return std::make_unique<OwnPan>(); }));
+    return std::optional<lvl::Sheet>(s);
+  });
+  enterLevel2();
+  lvl::setSheetOverride(2, nullptr);
+  run(1000);
+  systemEvent(eng::SystemEventType::Suspend);
+  double x = v()->world->x;
+  EXPECT_LT(x, -100);
+  run(3000);
+  EXPECT_DOUBLE_EQ(v()->world->x, x);
+  EXPECT_FALSE(button("startButton"));
+  EXPECT_EQ(runState().PlayFlag, 0);
+}
+
 TEST_F(LevelTest, SuspendDuringTheRunKeepsTheVelocity) {
   enterLevel2();
   waitForGo();

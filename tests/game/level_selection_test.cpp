@@ -148,3 +148,33 @@ TEST(UnlockBound, CheckPointFloor) {
   EXPECT_EQ(levelselect::unlockBound(12, {0, 10, 20}), 11);
   EXPECT_EQ(levelselect::unlockBound(-3, all), 1);  // a damaged progress value
 }
+
+// The real binary, driven by a script: Play, a locked level, then an unlocked one.
+TEST(LevelSelectionScript, LockedThenUnlockedFromTheMenu) {
+  auto dir = testsupport::makeTempDir("tarvello-levelselect");
+  auto script = dir / "script.txt";
+  // Play sits at (240, 140) in the menu; levels 1 and 2 at (78, 85) and (163, 85).
+  testsupport::writeFile(script,
+                         "wait 700\n"
+                         "tap 240 140\n"
+                         "wait 1200\n"
+                         "tap 163 85\n"
+                         "answer 1\n"
+                         "wait 100\n"
+                         "tap 78 85\n"
+                         "wait 100\n");
+  auto r = testsupport::runBinary(
+      {"--headless", "--data-dir", (dir / "data").string(), "--script", script.string(), "--trace"}, dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto shown = r.out.find(" scene levelSelection\n");
+  const auto alert = r.out.find(
+      " alert \"Note:\" \"This Level Is Locked, Until Previous Levels Are Completed.\" \"OK\"\n");
+  const auto level1 = r.out.find(" scene level_1\n");
+  ASSERT_NE(shown, std::string::npos) << r.out;
+  ASSERT_NE(alert, std::string::npos) << r.out;
+  ASSERT_NE(level1, std::string::npos) << r.out;
+  EXPECT_LT(shown, alert);
+  EXPECT_LT(alert, level1);
+  EXPECT_EQ(r.out.find(" scene level_2\n"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}

@@ -86,6 +86,17 @@ TEST_F(PanelTest, PauseSwitchesAndTheirSavedValues) {
   }
 }
 
+TEST_F(PanelTest, PauseSwitchesWithoutGameDataChangeTheRunOnly) {
+  runState().currLevel = 5;
+  std::filesystem::remove(docPath("game-data.txt"));
+  show(anim::pauseScreen(context(now)), anim::pausePanelY(5));
+  tapPanel("musicButtonOn");
+  tapPanel("soundButtonOn");
+  EXPECT_EQ(runState().musicMute, 1);
+  EXPECT_EQ(runState().soundMute, 1);
+  EXPECT_FALSE(docExists("game-data.txt"));
+}
+
 TEST_F(PanelTest, PauseLevelSelectCountsPausedSecondsAndActsOnce) {
   runState().currLevel = 6;
   auto ctx = context(now - 40, 15);  // the pause panel counts the 15 paused seconds too

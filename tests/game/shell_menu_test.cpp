@@ -65,12 +65,16 @@ TEST_F(GameTest, RateRequestSetsTheFlagThenOpensThePopupOnce) {
   EXPECT_EQ(traceWith("buttonClick").size(), 1u);
   // The music switched in the same visit keeps the flag.
   tapButton("musicButtonOn");
-  run(300);
+  run(200);  // the popup waits 300 ms after the release
+  EXPECT_FALSE(traced("rate "));
+  run(100);
   EXPECT_EQ(traceWith("rate ").size(), 1u);
   json d = docJson("game-data.txt");
   EXPECT_EQ(d["rateUsFlag"], 1);
   EXPECT_EQ(d["musicMute"], 1);
-  run(1300);
+  run(1100);
+  EXPECT_FALSE(button("rateusBtn")->isActive);  // inactive for 1500 ms
+  run(200);
   EXPECT_TRUE(button("rateusBtn")->isActive);
 }
 
@@ -184,6 +188,7 @@ struct LoadLevelCase {
   int level;
   const char* picture;
   const char* next;
+  friend void PrintTo(const LoadLevelCase& c, std::ostream* os) { *os << "level " << c.level; }
 };
 
 class LoadLevel : public GameTest, public ::testing::WithParamInterface<LoadLevelCase> {};
@@ -207,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(Shell, LoadLevel,
                                            LoadLevelCase{47, "loading_2.png", "level_47"},
                                            LoadLevelCase{12, "loading_1.png", "level_12"},
                                            LoadLevelCase{2, "loading_3.png", "level_2"},
-                                           LoadLevelCase{51, "loading_1.png", "levelcomplete"}));
+                                           LoadLevelCase{51, "loading_1.png", "levelcomplete"}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(GameTest, LevelCompleteLeadsBackToTheMenu) {
   startToMenu();

@@ -36,20 +36,36 @@ TEST_F(GameTest, FirstStartCreatesTheSavedFilesAndTheTable) {
   // anim opened its connection at start-up: the database file exists, empty.
   EXPECT_TRUE(docExists("data.db"));
 
-  run(500);
+  run(300);  // the loading picture stays for 500 ms
+  EXPECT_EQ(eng::currentScene(), "loadmenu");
+  run(200);
   ASSERT_EQ(eng::currentScene(), "menu");
   EXPECT_EQ(docJson("game-data.txt"), createdGameData(1, 0));
+  // The keys stand in the record's own order.
+  std::vector<std::string> keys;
+  const auto ordered = nlohmann::ordered_json::parse(docText("game-data.txt"));
+  for (auto it = ordered.begin(); it != ordered.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"skipCond", "skipCount", "highScore", "gamePlayed", "fbCount",
+                                            "tableCreate", "musicMute", "soundMute", "bgmusicMute",
+                                            "playlevelStar", "rateUsFlag", "checkoutApps"}));
   EXPECT_EQ(docJson("level.txt"), kZeroProgress);
 
-  auto rows = dbRows();
+  // levelInfo: its columns in table order, one row per level in level order.
+  Db db;
+  ASSERT_TRUE(db.open("data.db"));
+  auto rows = db.query("SELECT * FROM levelInfo ORDER BY id");
   ASSERT_EQ(rows.size(), 50u);
+  const std::vector<std::string> columns{"id",           "levelNo",        "totalRetry", "levelScore",
+                                         "levelTime",    "levelBestTime",  "levelBestScore",
+                                         "totalStar",    "levelSkip",      "gameMode",   "levelPlay"};
   for (int i = 0; i < 50; ++i) {
-    const auto& r = rows[i];
-    EXPECT_EQ(r.levelNo, i + 1);
-    EXPECT_EQ(r.gameMode, 1);
-    EXPECT_EQ(r.totalRetry + r.levelScore + r.levelTime + r.levelBestTime + r.levelBestScore + r.totalStar +
-                  r.levelSkip + r.levelPlay,
-              0);
+    const DbRow& r = rows[i];
+    EXPECT_EQ(r.names, columns);
+    std::vector<std::optional<std::string>> values{std::to_string(i + 1), std::to_string(i + 1)};
+    for (int c = 0; c < 7; ++c) values.emplace_back("0");
+    values.emplace_back("1");  // gameMode
+    values.emplace_back("0");  // levelPlay
+    EXPECT_EQ(r.values, values) << "row " << i + 1;
   }
 
   const RunState& rs = runState();
@@ -136,6 +152,8 @@ struct DamagedCase {
   int gamePlayed;        // after the start
   int soundMute;
   json levelAfter;
+  // ctest and failure messages show the case by its name.
+  friend void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DamagedFiles : public GameTest, public ::testing::WithParamInterface<DamagedCase> {};

@@ -49,6 +49,20 @@ def road_plain(w, h, theme):
     return world.road(theme, w, h)
 
 
+def result_panel(w, h, fn, *args, neon_labels=False, **kw):
+    """A level-complete board with the labels of the two score lines: the game
+    writes the score and the best score left-aligned just right of the centre,
+    22 above and 6 below it."""
+    p = fn(w, h, *args, **kw)
+    x = w / 2 - 4
+    for label, dy, size in (("Score", -22, 14), ("Best", 6, 11)):
+        if neon_labels:
+            p.add(ui.text(x, h / 2 + dy, label, size, fill=ui.NAVY, stroke=None, anchor="end"))
+        else:
+            p.add(ui.text(x, h / 2 + dy, label, size, fill="#ffffff", anchor="end"))
+    return p
+
+
 B = ui.button
 NB = ui.neon_button
 T = {}
@@ -133,9 +147,9 @@ add("pause_text.png", 77, 26, ui.neon_title, "Paused", NYELLOW)
 add("levelselect.png", 119, 53, B, "Level\nselect", BLUE)
 add("levelselect1.png", 106, 55, B, "Level\nselect", BLUE)
 add("levelselect-4.png", 121, 41, NB, "Level select", CYAN)
-add("levelcomplete.png", 390, 275, ui.panel, "Level Complete!", GREEN, title_colour=ORANGE)
-add("levelcomplete-4.png", 226, 275, ui.neon_panel, "Level Complete!", CYAN)
-add("gamecomplete.png", 411, 298, ui.panel, "Game Complete!", "#e0a400", title_colour=RED)
+add("levelcomplete.png", 390, 275, result_panel, ui.panel, "Level Complete!", GREEN, title_colour=ORANGE)
+add("levelcomplete-4.png", 226, 275, result_panel, ui.neon_panel, "Level Complete!", CYAN, neon_labels=True)
+add("gamecomplete.png", 411, 298, result_panel, ui.panel, "Game Complete!", "#e0a400", title_colour=RED)
 add("game_over_back.png", 280, 264, ui.panel, "Level Failed", RED, title_colour=PURPLE)
 add("game_over_back-4.png", 226, 286, ui.neon_panel, "Level Failed", MAGENTA)
 add("Replay-down.png", 106, 55, B, "Replay", ORANGE, "replay")

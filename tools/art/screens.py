@@ -74,7 +74,8 @@ def menu_background():
     scene_strip(p, 1)
     place_pic(p, world.pole(), 400, 210)
     place_pic(p, world.pole(), 455, 210)
-    place_car(p, 95, 203, 1.0, 0)
+    # the car stands left of the Help button (104 to 216 across), clear of it
+    place_car(p, 53, 206.5, 0.85, 0)
     big_title(p, 240, 46, "Tarvello", 58)
     return p
 
