@@ -5,6 +5,11 @@
 // mirrored and unevenly scaled objects need no special cases. Images and text
 // are textures cached per renderer; nothing is loaded while a frame draws
 // after the first time a picture or a text is seen.
+//
+// A software renderer scales a picture pixel by pixel every time it draws it
+// at another size than its own, through a temporary surface per triangle: a
+// picture drawn upright at the same pixel size on successive frames is scaled
+// (and mirrored) once into a texture of its own and copied 1:1 after that.
 #include "render.h"
 
 #include <SDL.h>
@@ -16,6 +21,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -85,6 +91,23 @@ struct Tex {
 constexpr std::size_t kTextCacheSoftLimit = 256;
 constexpr std::uint64_t kTextKeepFrames = 30;
 
+// Scaled copies (software renderers): the same rule, and none larger than this.
+constexpr std::size_t kScaledCacheSoftLimit = 64;
+constexpr long kScaledMaxPixels = 4096L * 4096L;
+
+struct ScaledKey {
+  SDL_Texture* source;
+  int w, h, flip;
+  bool operator<(const ScaledKey& o) const {
+    return std::tie(source, w, h, flip) < std::tie(o.source, o.w, o.h, o.flip);
+  }
+};
+struct Scaled {
+  SDL_Texture* tex = nullptr;  // null until seen on two successive frames
+  std::uint64_t lastUsed = 0;
+  bool failed = false;
+};
+
 }  // namespace
 
 struct StageRenderer::Impl {
@@ -96,12 +119,18 @@ struct StageRenderer::Impl {
   std::string assetDir;  // the folder the image cache was filled from
   std::uint64_t frame = 0;
   bool ttfTried = false, ttfOk = false;
+  bool software = false;  // scaled copies instead of scaling on every frame
+  std::map<ScaledKey, Scaled> scaled;
   // Scratch buffers, kept between frames.
   std::vector<SDL_Vertex> verts;
   std::vector<int> idx;
   std::vector<SDL_FPoint> pts;
 
-  explicit Impl(SDL_Renderer* rr) : r(rr) {}
+  explicit Impl(SDL_Renderer* rr) : r(rr) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0)
+      software = (info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+  }
   ~Impl() {
     clear();
     for (auto& [k, f] : fonts)
@@ -115,6 +144,9 @@ struct StageRenderer::Impl {
     for (auto& [k, t] : texts)
       if (t.tex) SDL_DestroyTexture(t.tex);
     texts.clear();
+    for (auto& [k, sc] : scaled)
+      if (sc.tex) SDL_DestroyTexture(sc.tex);
+    scaled.clear();
     if (checker) SDL_DestroyTexture(checker);
     checker = nullptr;
   }
@@ -217,6 +249,85 @@ struct StageRenderer::Impl {
     }
   }
 
+  void trimScaled() {
+    if (scaled.size() <= kScaledCacheSoftLimit) return;
+    for (auto it = scaled.begin(); it != scaled.end();) {
+      if (it->second.lastUsed + kTextKeepFrames < frame) {
+        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        it = scaled.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // The picture scaled to w x h output pixels and mirrored, drawn once into a
+  // texture of its own; null when the renderer cannot.
+  SDL_Texture* makeScaled(SDL_Texture* source, int w, int h, int flip) {
+    SDL_Texture* out = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!out) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(r);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    bool ok = SDL_SetRenderTarget(r, out) == 0 &&
+              SDL_RenderCopyEx(r, source, nullptr, nullptr, 0, nullptr, static_cast<SDL_RendererFlip>(flip)) == 0;
+    SDL_SetRenderTarget(r, target);
+    if (!ok) {
+      SDL_DestroyTexture(out);
+      return nullptr;
+    }
+    SDL_SetTextureScaleMode(out, SDL_ScaleModeNearest);
+    return out;
+  }
+
+  // Software renderers: an upright picture copied 1:1, from a scaled copy
+  // once it has been drawn at this size on two successive frames, and until
+  // then scaled by the renderer's copy. Never as triangles: SDL 2.26's
+  // software triangles of a mirrored picture read freed memory. False when
+  // it is to be drawn as triangles all the same (turned, or too small).
+  bool drawUpright(const Affine& m, const Tex& t, double w, double h, SDL_Color c, Blend blend) {
+    if (!software || m.b != 0 || m.c != 0) return false;
+    SDL_FPoint p0 = map(m, 0, 0), p1 = map(m, w, h);
+    int flip = SDL_FLIP_NONE;
+    if (p1.x < p0.x) {
+      std::swap(p0.x, p1.x);
+      flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (p1.y < p0.y) {
+      std::swap(p0.y, p1.y);
+      flip |= SDL_FLIP_VERTICAL;
+    }
+    long pw = std::lround(p1.x - p0.x), ph = std::lround(p1.y - p0.y);
+    if (pw <= 0 || ph <= 0 || pw * ph > kScaledMaxPixels) return false;
+    SDL_Texture* tex = t.tex;
+    int copyFlip = flip;  // the mirroring left to the renderer
+    if (pw != t.w || ph != t.h || flip != SDL_FLIP_NONE) {
+      auto [it, fresh] = scaled.try_emplace(ScaledKey{t.tex, static_cast<int>(pw), static_cast<int>(ph), flip});
+      Scaled& sc = it->second;
+      bool recent = !fresh && sc.lastUsed + 1 >= frame;
+      sc.lastUsed = frame;
+      if (!sc.tex && recent && !sc.failed) {
+        sc.tex = makeScaled(t.tex, static_cast<int>(pw), static_cast<int>(ph), flip);
+        sc.failed = !sc.tex;
+      }
+      if (sc.tex) {
+        tex = sc.tex;
+        copyFlip = SDL_FLIP_NONE;
+      }
+    }
+    SDL_Rect d{static_cast<int>(std::floor(p0.x)), static_cast<int>(std::floor(p0.y)), static_cast<int>(pw),
+               static_cast<int>(ph)};
+    SDL_SetTextureBlendMode(tex, blend == Blend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    if (copyFlip == SDL_FLIP_NONE) SDL_RenderCopy(r, tex, nullptr, &d);
+    else SDL_RenderCopyEx(r, tex, nullptr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(copyFlip));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);  // triangles take their colour from the vertices
+    SDL_SetTextureAlphaMod(tex, 255);
+    return true;
+  }
+
   // ---- primitives (local content coordinates through m) -------------------------
 
   static SDL_FPoint map(const Affine& m, double x, double y) {
@@ -309,6 +420,7 @@ struct StageRenderer::Impl {
       drawPlaceholder(m, w, h, alpha);
       return;
     }
+    if (drawUpright(m, t, w, h, toSdl(tint, alpha), o.blend)) return;
     texturedRect(m, t.tex, 0, 0, w, h, toSdl(tint, alpha), o.blend);
   }
 
@@ -424,6 +536,7 @@ struct StageRenderer::Impl {
     draw(stage(), out, 1.0);
     draw(overlay(), out, 1.0);
     trimTexts();
+    trimScaled();
   }
 };
 

@@ -408,6 +408,8 @@ void Visit::buildButtons() {
   pauseButton->onRelease = [g = guard([this]() { pauseRelease(); })](const eng::ButtonEvent&) { g(); };
 
   Art::Img r = art.resume;
+  // Our pause panel puts its level-select button where (240, -188) would
+  // be; the panel says where the resume button fits above it.
   anim::pauseResumeButtonPlace(N, r.x, r.y);
   resumeButton = make(pausePanel.get(), "resumeButton", r, art.resumePressed);
   resumeButton->isVisible = false;

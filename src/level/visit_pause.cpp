@@ -1,4 +1,6 @@
 // Retry, pause, resume and the suspend step of a visit.
+#include <algorithm>
+
 #include "engine/audio.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
@@ -79,8 +81,14 @@ void Visit::resumeRelease() {
     eng::cancelTimer(introTimer);
     introTimer = after(10, [this]() { introPan(); });
   }
-  downButton->toFront();
-  upButton->toFront();
+  // Back to the front of the meter, behind the HUD group as at set-up: the
+  // pause panel sliding out and the top bar stay in front of them.
+  for (const auto& b : {downButton, upButton}) {
+    b->toFront();
+    const auto& kids = root->children();
+    auto at = std::find(kids.begin(), kids.end(), hud);
+    root->insert(static_cast<int>(at - kids.begin()), b);
+  }
   eng::TweenParams p;
   p.time = 500;
   p.y = 0;

@@ -4,8 +4,9 @@
 //   - the source tree: every string literal naming a .png or .ogg file, plus
 //     the families the code builds from parts (listed below);
 //   - a real run: the headless game played through the menu, the level
-//     selection, level 2 with its pause panel, a won and a lost run, with
-//     every picture in the display tree and every sound in the trace.
+//     selection, level 2 with its pause panel, a won and a lost run, and the
+//     tutorial, with every picture in the display tree and every sound in
+//     the trace.
 // Only files of the repository are used.
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -294,9 +295,10 @@ TEST_F(AssetsTest, EveryCommittedPictureAndSoundDecodes) {
   EXPECT_GT(count, 200);
 }
 
-// A fresh player (level 1 already passed) goes through the screens that are
-// built; nothing drawn or heard may be missing, and every name seen on the
-// way must also be found by the source scan.
+// A player with level 1 passed goes through the screens that are built (the
+// menu, the level selection, level 2, its pause, won and lost panels, the
+// tutorial run); nothing drawn or heard may be missing, and every name seen
+// on the way must also be found by the source scan.
 TEST_F(AssetsTest, APlayerMeetsNoPlaceholderOnTheBuiltScreens) {
   auto dir = testsupport::makeTempDir("tarvello-assets");
   auto data = dir / "data";
@@ -336,6 +338,9 @@ TEST_F(AssetsTest, APlayerMeetsNoPlaceholderOnTheBuiltScreens) {
   add("wait 7000\ndown 55 202\nmove 55 165.7\nup 55 165.7\ntap 450 284\nwait 15000\n");
   look("result-2");
   add("shot " + (dir / "result-2@2x.png").string() + " 960 640\n");  // the same screen at twice the size
+  // Level select, Menu, Help: the tutorial run builds all its pictures at once.
+  add("tap 240 110\nwait 1500\ntap 240 293\nwait 1500\ntap 160 218\nwait 7500\n");
+  look("tutorial");
   testsupport::writeFile(dir / "script.txt", script);
 
   auto r = testsupport::runBinary(
@@ -364,6 +369,7 @@ TEST_F(AssetsTest, APlayerMeetsNoPlaceholderOnTheBuiltScreens) {
   EXPECT_TRUE(objectNames.count("levelCompletePanel") || objectNames.count("levelFailedPanel"));
   EXPECT_TRUE(files.count("main-menu-bg.png"));
   EXPECT_TRUE(files.count("GamePlayBg.ogg"));
+  EXPECT_TRUE(files.count("1st_1.png")) << r.out;
 
   if (SDL_Surface* big = IMG_Load((dir / "result-2@2x.png").c_str())) {
     EXPECT_EQ(big->w, 960);

@@ -263,6 +263,15 @@ TEST_F(LevelTest, PauseAndResumeBeforeAndDuringTheRun) {
   EXPECT_FALSE(v()->slider->isVisible);
   EXPECT_FALSE(v()->upButton->isActive);
   tapButton("resumeButton");
+  // Up and down are back in front of the meter but behind the HUD group, so
+  // the panel sliding out and the top bar are drawn over them.
+  {
+    const auto& kids = v()->root->children();
+    ASSERT_GE(kids.size(), 3u);
+    EXPECT_EQ(kids[kids.size() - 3], v()->downButton);
+    EXPECT_EQ(kids[kids.size() - 2], v()->upButton);
+    EXPECT_EQ(kids.back(), v()->hud);
+  }
   run(600);
   EXPECT_TRUE(v()->slider->isVisible);
   EXPECT_FALSE(v()->pausePanel->isVisible);
