@@ -1,5 +1,5 @@
 // The five figures of the game's cost, each a benchmark per level of
-// kLevels (session.cpp):
+// levels() (session.cpp):
 //   1. a logic frame during a run against the bare Box2D step of its world,
 //   2. a whole headless run from Go to the pole test against real time,
 //   3. headless start-up to the menu, first and later start,
@@ -79,31 +79,53 @@ bool startRun(benchmark::State& state, const TempDir& dir, const LevelCase& lc) 
 
 constexpr double kMaxRunMs = 240000;  // four minutes of game time
 
+// The benchmarks' arguments: the level case, then the storage.
+const LevelCase& caseOf(const benchmark::State& state) {
+  return levels().at(static_cast<std::size_t>(state.range(0)));
+}
+Storage storageOf(const benchmark::State& state) { return static_cast<Storage>(state.range(1)); }
+bool skipWithoutStorage(benchmark::State& state) {
+  if (storageAvailable(storageOf(state))) return false;
+  state.SkipWithError(("no writable " + storageBase(storageOf(state)).string()).c_str());
+  return true;
+}
+// "level 2, data on disk"
+std::string where(const LevelCase& lc, Storage st) {
+  return fmt("level %d, data %s", lc.level, storageName(st) == "memory" ? "in memory" : "on disk");
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
 // ---- 1. a logic frame against the bare step -------------------------------------
 //
 // Every frame of the run from Go to the pole test is timed, except every
 // eighth: there the bare Box2D step of the same world is timed instead, and
-// the frame that follows runs with the physics paused so that the world still
-// advances exactly one step per frame.
+// that frame's logic then runs with the physics paused, so that the world
+// still advances exactly one step per frame.
 
 constexpr int kBareEvery = 8;
 
 void BM_LogicFrame(benchmark::State& state) {
-  const LevelCase& lc = levels().at(static_cast<std::size_t>(state.range(0)));
-  double frameS = 0, bareS = 0;
-  long frames = 0, bares = 0, runs = 0;
+  const LevelCase& lc = caseOf(state);
+  Storage st = storageOf(state);
+  if (skipWithoutStorage(state)) return;
+  std::vector<double> frameS, bareS;
+  long runs = 0;
   for (auto _ : state) {
-    TempDir dir;
+    TempDir dir(st);
     if (!startRun(state, dir, lc)) break;
-    double runFrameS = 0;
+    double runS = 0;
     long runFrames = 0;
     for (long k = 0; !poleTested(); ++k) {
       if (eng::nowMs() > kMaxRunMs) break;
       if (k % kBareEvery == kBareEvery - 1 && eng::physics::running() && !eng::physics::paused()) {
         auto t0 = Clock::now();
         eng::physics::bareStep();
-        bareS += secondsSince(t0);
-        ++bares;
+        bareS.push_back(secondsSince(t0));
         eng::physics::pause();
         eng::stepFrame();
         if (eng::physics::running()) eng::physics::resume();
@@ -111,46 +133,55 @@ void BM_LogicFrame(benchmark::State& state) {
       }
       auto t0 = Clock::now();
       eng::stepFrame();
-      runFrameS += secondsSince(t0);
+      double s = secondsSince(t0);
+      frameS.push_back(s);
+      runS += s;
       ++runFrames;
     }
     eng::shutdownEngine();
-    frameS += runFrameS;
-    frames += runFrames;
     ++runs;
-    state.SetIterationTime(runFrames ? runFrameS / runFrames : 0);
+    state.SetIterationTime(runFrames ? runS / static_cast<double>(runFrames) : 0);
   }
-  if (!frames || !bares) {
+  if (frameS.empty() || bareS.empty()) {
     if (!state.error_occurred()) state.SkipWithError("no frames measured");
     return;
   }
-  double frameUs = frameS / frames * 1e6, bareUs = bareS / bares * 1e6;
+  auto mean = [](const std::vector<double>& v) {
+    double t = 0;
+    for (double x : v) t += x;
+    return t / static_cast<double>(v.size());
+  };
+  double frameUs = mean(frameS) * 1e6, bareUs = mean(bareS) * 1e6;
   double ratio = frameUs / bareUs;
   state.counters["frame_us"] = frameUs;
   state.counters["bare_step_us"] = bareUs;
   state.counters["ratio"] = ratio;
-  state.counters["frames_per_run"] = static_cast<double>(frames + bares) / runs;
   Figure f;
-  f.id = fmt("1 level %d", lc.level);
-  f.what = "logic frame during a run vs bare Box2D step";
+  f.id = fmt("1 level %d %s", lc.level, storageName(st).c_str());
+  f.what = "logic frame during a run vs bare Box2D step, " + where(lc, st);
   f.measured = fmt("%.2f us vs %.2f us", frameUs, bareUs);
   f.goal = "<= 2x";
   f.ratio = ratio;
-  f.ratioText = "frame / bare step";
+  f.ratioText = "frame / bare step (means)";
   f.met = ratio <= 2.0;
-  f.note = fmt("%ld frames and %ld bare steps over %ld runs", frames, bares, runs);
+  f.note = fmt("frames: median %.2f us, 99th percentile %.2f us, slowest %.0f us; bare step median %.2f us; "
+               "%zu frames, %zu bare steps, %ld runs",
+               percentile(frameS, 0.5) * 1e6, percentile(frameS, 0.99) * 1e6, percentile(frameS, 1.0) * 1e6,
+               percentile(bareS, 0.5) * 1e6, frameS.size(), bareS.size(), runs);
   record(f);
 }
 
 // ---- 2. a whole run against real time ---------------------------------------------
 
 void BM_HeadlessRun(benchmark::State& state) {
-  const LevelCase& lc = levels().at(static_cast<std::size_t>(state.range(0)));
+  const LevelCase& lc = caseOf(state);
+  Storage st = storageOf(state);
+  if (skipWithoutStorage(state)) return;
   double wallS = 0, gameMs = 0;
   long runs = 0;
   bool passed = false;
   for (auto _ : state) {
-    TempDir dir;
+    TempDir dir(st);
     unlockUpTo(dir.path(), lc.level);
     startApp(dir.path());
     if (!waitForMenu() || !enterLevel(lc.level)) {
@@ -177,12 +208,13 @@ void BM_HeadlessRun(benchmark::State& state) {
   }
   if (!runs) return;
   double speedup = gameMs / 1000.0 / wallS;
-  state.counters["game_s"] = gameMs / 1000.0 / runs;
+  state.counters["game_s"] = gameMs / 1000.0 / static_cast<double>(runs);
   state.counters["speedup"] = speedup;
   Figure f;
-  f.id = fmt("2 level %d", lc.level);
-  f.what = "headless run, Go to pole test";
-  f.measured = fmt("%.2f s of game in %.2f ms", gameMs / 1000.0 / runs, wallS * 1000.0 / runs);
+  f.id = fmt("2 level %d %s", lc.level, storageName(st).c_str());
+  f.what = "headless run, Go to pole test, " + where(lc, st);
+  f.measured = fmt("%.2f s of game in %.2f ms", gameMs / 1000.0 / static_cast<double>(runs),
+                   wallS * 1000.0 / static_cast<double>(runs));
   f.goal = ">= 1000x real time";
   f.ratio = speedup;
   f.ratioText = "game time / wall time";
@@ -196,10 +228,6 @@ void BM_HeadlessRun(benchmark::State& state) {
 // In this process (mean of many starts, the engine and libraries warm) and in a
 // process of its own (the first start of the application, cold); the goal
 // judges the slower.
-
-struct ColdStarts {
-  double firstMs = -1, laterMs = -1;
-};
 
 // Runs the bench executable in its start-once mode on the folder; its ms, or -1.
 double spawnStartOnce(const std::string& dataDir) {
@@ -229,33 +257,6 @@ double spawnStartOnce(const std::string& dataDir) {
   return ms;
 }
 
-ColdStarts& coldStarts() {
-  static ColdStarts c;
-  return c;
-}
-
-void recordStartUp(bool first, double warmMs) {
-  ColdStarts& c = coldStarts();
-  if (c.firstMs < 0 && c.laterMs < 0) {
-    TempDir dir;
-    c.firstMs = spawnStartOnce(dir.path().string());
-    c.laterMs = spawnStartOnce(dir.path().string());
-  }
-  double coldMs = first ? c.firstMs : c.laterMs;
-  double judged = std::max(coldMs, warmMs);
-  Figure f;
-  f.id = first ? "3 first start" : "3 later start";
-  f.what = first ? "headless start-up to the menu, fresh data folder" : "headless start-up to the menu, later start";
-  f.measured = fmt("%.2f ms (own process %.2f ms)", warmMs, coldMs);
-  f.goal = "<= 150 ms";
-  f.ratio = judged / 150.0;
-  f.ratioText = "slower of the two / 150 ms";
-  f.met = coldMs >= 0 && judged <= 150.0;
-  f.note = coldMs >= 0 ? "first value: mean in this process; own process: one start from main()"
-                       : "the start in a process of its own failed";
-  record(f);
-}
-
 // The time of one start, from the engine's start to the menu scene shown.
 double timedStart(const std::filesystem::path& dir) {
   auto t0 = Clock::now();
@@ -265,12 +266,29 @@ double timedStart(const std::filesystem::path& dir) {
   return ok ? s : -1;
 }
 
-void BM_StartUpFirst(benchmark::State& state) {
+// range(0): 0 the first start (a fresh data folder each time), 1 a later
+// start (the folder a first start left); range(1): the storage.
+void BM_StartUp(benchmark::State& state) {
+  bool later = state.range(0) == 1;
+  Storage st = storageOf(state);
+  if (skipWithoutStorage(state)) return;
+  std::unique_ptr<TempDir> kept;
+  if (later) {
+    kept = std::make_unique<TempDir>(st);
+    startApp(kept->path());
+    bool ok = waitForMenu();
+    eng::shutdownEngine();
+    if (!ok) {
+      state.SkipWithError("the menu was not reached");
+      return;
+    }
+  }
   double total = 0;
   long n = 0;
   for (auto _ : state) {
-    TempDir dir;
-    double s = timedStart(dir.path());
+    std::unique_ptr<TempDir> fresh;
+    if (!later) fresh = std::make_unique<TempDir>(st);
+    double s = timedStart(later ? kept->path() : fresh->path());
     eng::shutdownEngine();
     if (s < 0) {
       state.SkipWithError("the menu was not reached");
@@ -280,31 +298,29 @@ void BM_StartUpFirst(benchmark::State& state) {
     total += s;
     ++n;
   }
-  recordStartUp(true, total / n * 1000.0);
-}
-
-void BM_StartUpLater(benchmark::State& state) {
-  TempDir dir;
-  startApp(dir.path());
-  if (!waitForMenu()) {
-    state.SkipWithError("the menu was not reached");
-    return;
+  // The same start as the application's first in a process of its own.
+  double coldMs = -1;
+  {
+    TempDir dir(st);
+    coldMs = spawnStartOnce(dir.path().string());
+    if (later && coldMs >= 0) coldMs = spawnStartOnce(dir.path().string());
   }
-  eng::shutdownEngine();
-  double total = 0;
-  long n = 0;
-  for (auto _ : state) {
-    double s = timedStart(dir.path());
-    eng::shutdownEngine();
-    if (s < 0) {
-      state.SkipWithError("the menu was not reached");
-      return;
-    }
-    state.SetIterationTime(s);
-    total += s;
-    ++n;
-  }
-  recordStartUp(false, total / n * 1000.0);
+  double warmMs = total / static_cast<double>(n) * 1000.0;
+  double judged = std::max(coldMs, warmMs);
+  state.counters["own_process_ms"] = coldMs;
+  std::string kind = storageName(st) == "memory" ? "in memory" : "on disk";
+  Figure f;
+  f.id = fmt("3 %s %s", later ? "later" : "first", storageName(st).c_str());
+  f.what = fmt("headless start to the menu, %s, data %s", later ? "later start" : "first start (fresh folder)",
+               kind.c_str());
+  f.measured = fmt("%.2f ms (own process %.2f ms)", warmMs, coldMs);
+  f.goal = "<= 150 ms";
+  f.ratio = judged / 150.0;
+  f.ratioText = "slower of the two / 150 ms";
+  f.met = coldMs >= 0 && judged <= 150.0;
+  f.note = coldMs >= 0 ? fmt("mean of %ld starts in this process; own process: one start from main()", n)
+                       : "the start in a process of its own failed";
+  record(f);
 }
 
 // ---- 4. a rendered frame during a run ---------------------------------------------------
@@ -313,7 +329,7 @@ void BM_StartUpLater(benchmark::State& state) {
 // surface and the renderer's queue flushed, so every pixel is written.
 
 void BM_RenderFrame(benchmark::State& state) {
-  const LevelCase& lc = levels().at(static_cast<std::size_t>(state.range(0)));
+  const LevelCase& lc = caseOf(state);
   int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
   double goalMs = static_cast<double>(state.range(3));
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -327,7 +343,7 @@ void BM_RenderFrame(benchmark::State& state) {
   long n = 0;
   {
     auto stageRenderer = std::make_unique<eng::StageRenderer>(renderer);
-    TempDir dir;
+    TempDir dir(storageAvailable(Storage::Memory) ? Storage::Memory : Storage::Temp);
     if (startRun(state, dir, lc)) {
       stageRenderer->drawFrame();  // the first sight of every picture loads it
       SDL_RenderFlush(renderer);
@@ -375,7 +391,7 @@ void BM_RenderFrame(benchmark::State& state) {
 constexpr int kPlays = 10;
 
 void BM_Memory(benchmark::State& state) {
-  const LevelCase& lc = levels().at(static_cast<std::size_t>(state.range(0)));
+  const LevelCase& lc = caseOf(state);
   std::string out;
   int status = -1;
   for (auto _ : state) {
@@ -408,16 +424,14 @@ void BM_Memory(benchmark::State& state) {
     return;
   }
   std::vector<long> perPlay;
-  long peak = -1, maxrss = -1;
+  long peak = -1;
   std::istringstream in(out);
   std::string word;
   while (in >> word) {
     long a = 0, b = 0;
     if (word == "play" && in >> a >> b) perPlay.push_back(b);
-    else if (word == "peak" && in >> a >> b) {
+    else if (word == "peak" && in >> a >> b)
       peak = a;
-      maxrss = b;
-    }
   }
   if (perPlay.size() != static_cast<std::size_t>(kPlays) || peak < 0) {
     state.SkipWithError("the session's report is incomplete");
@@ -432,7 +446,9 @@ void BM_Memory(benchmark::State& state) {
   Figure f;
   f.id = fmt("5 level %d", lc.level);
   f.what = fmt("peak resident memory, a session of %d plays", kPlays);
-  f.measured = fmt("%.1f MB peak (ru_maxrss %.1f MB)", peakMb, maxrss / 1024.0);
+  // VmHWM of the session's own process (its ru_maxrss also counts the bench
+  // process that started it, which the start shares memory with until exec).
+  f.measured = fmt("%.1f MB peak (VmHWM)", peakMb);
   f.goal = "<= 100 MB";
   f.ratio = peakMb / 100.0;
   f.ratioText = "peak / 100 MB";
@@ -450,6 +466,19 @@ void BM_Memory(benchmark::State& state) {
   record(g);
 }
 
+// Every level of the list, on both kinds of storage.
+void levelStorageArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"case", "store"});
+  for (std::size_t i = 0; i < levels().size(); ++i)
+    for (long st : {0, 1}) b->Args({static_cast<long>(i), st});
+}
+
+void startArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"later", "store"});
+  for (long later : {0, 1})
+    for (long st : {0, 1}) b->Args({later, st});
+}
+
 void levelArgs(benchmark::internal::Benchmark* b) {
   b->ArgName("case");
   for (std::size_t i = 0; i < levels().size(); ++i) b->Arg(static_cast<long>(i));
@@ -465,10 +494,9 @@ void renderArgs(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_LogicFrame)->Apply(levelArgs)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HeadlessRun)->Apply(levelArgs)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUpFirst)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUpLater)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogicFrame)->Apply(levelStorageArgs)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessRun)->Apply(levelStorageArgs)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->Apply(startArgs)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrame)->Apply(renderArgs)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory)->Apply(levelArgs)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

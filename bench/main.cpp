@@ -44,14 +44,15 @@ bool wholeNumber(const char* s, int& out) {
 
 void printTable() {
   const auto& figs = bench::recorded();
-  std::printf("\n%-22s %-58s %-38s %-22s %10s  %-28s %s\n", "figure", "what", "measured", "goal", "ratio",
-              "ratio is", "");
-  std::printf("%s\n", std::string(190, '-').c_str());
+  std::printf("\nThe figures (ratio: what the goal judges)\n\n");
+  std::printf("%-20s %-40s %-22s %10s  %-30s %s\n", "figure", "measured", "goal", "ratio", "ratio is", "");
+  std::printf("%s\n", std::string(132, '-').c_str());
   int missed = 0;
   for (const auto& f : figs) {
-    std::printf("%-22s %-58s %-38s %-22s %10.3f  %-28s %s\n", f.id.c_str(), f.what.c_str(), f.measured.c_str(),
-                f.goal.c_str(), f.ratio, f.ratioText.c_str(), f.met ? "met" : "MISSED");
-    if (!f.note.empty()) std::printf("%-22s   %s\n", "", f.note.c_str());
+    std::printf("%-20s %-40s %-22s %10.3f  %-30s %s\n", f.id.c_str(), f.measured.c_str(), f.goal.c_str(), f.ratio,
+                f.ratioText.c_str(), f.met ? "met" : "MISSED");
+    std::printf("%-20s %s\n", "", f.what.c_str());
+    if (!f.note.empty()) std::printf("%-20s %s\n", "", f.note.c_str());
     if (!f.met) ++missed;
   }
   if (figs.empty()) std::printf("no figures (see the benchmark errors above)\n");

@@ -1,6 +1,9 @@
 #include "session.h"
 
+#include <linux/magic.h>
 #include <stdlib.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -30,8 +33,23 @@ const LevelCase* levelCase(int level) {
   return nullptr;
 }
 
-TempDir::TempDir(const std::string& tag) {
-  std::string templ = (std::filesystem::temp_directory_path() / (tag + "-XXXXXX")).string();
+std::filesystem::path storageBase(Storage s) {
+  if (s == Storage::Memory) return "/dev/shm";
+  std::error_code ec;
+  auto p = std::filesystem::temp_directory_path(ec);
+  return ec ? std::filesystem::path("/tmp") : p;
+}
+
+bool storageAvailable(Storage s) { return access(storageBase(s).c_str(), W_OK | X_OK) == 0; }
+
+std::string storageName(Storage s) {
+  struct statfs fs {};
+  if (statfs(storageBase(s).c_str(), &fs) != 0) return "unknown";
+  return fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC ? "memory" : "disk";
+}
+
+TempDir::TempDir(Storage where, const std::string& tag) {
+  std::string templ = (storageBase(where) / (tag + "-XXXXXX")).string();
   if (!mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary folder");
   path_ = templ;
 }

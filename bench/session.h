@@ -26,10 +26,19 @@ inline double secondsSince(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
+// Where the session's data folder lives: the temporary folder ($TMPDIR or
+// /tmp, usually a disk, where every save waits for its fsync) or memory
+// (/dev/shm), which leaves the game's own cost.
+enum class Storage { Temp = 0, Memory = 1 };
+bool storageAvailable(Storage s);
+std::filesystem::path storageBase(Storage s);
+// "disk" or "memory": what the folder's file system is.
+std::string storageName(Storage s);
+
 // A temporary folder of its own, removed with the object.
 class TempDir {
  public:
-  explicit TempDir(const std::string& tag = "tarvello-bench");
+  explicit TempDir(Storage where = Storage::Temp, const std::string& tag = "tarvello-bench");
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

@@ -209,4 +209,44 @@ TEST_F(RenderTest, CirclesLinesSpritesTintAndAdditiveBlend) {
   EXPECT_RGB(s->at(220, 260), 0, 0, 255);
 }
 
+TEST_F(RenderTest, APictureDrawnAgainLooksAsOnItsFirstFrame) {
+  // From its second frame at the same size a picture comes from a copy scaled
+  // once: mirrored, tinted, faded or added, it must not change.
+  auto green = eng::newRect(&eng::stage(), 0, 160, 480, 160);
+  green->fill = {0, 255, 0, 1};
+  auto mirrored = eng::newImageRect(&eng::stage(), "halves.png", 80, 40);
+  mirrored->x = 100;
+  mirrored->y = 60;
+  mirrored->xScale = -1;
+  auto flipped = eng::newImageRect(&eng::stage(), "halves.png", 80, 40);
+  flipped->x = 250;
+  flipped->y = 60;
+  flipped->yScale = -1;
+  flipped->tint = {128, 255, 255, 1};
+  auto faded = eng::newImageRect(&eng::stage(), "halves.png", 80, 40);
+  faded->x = 100;
+  faded->y = 240;
+  faded->alpha = 0.5;
+  auto added = eng::newImageRect(&eng::stage(), "halves.png", 80, 40);
+  added->x = 250;
+  added->y = 240;
+  added->blend = eng::Blend::Add;
+  for (int frame = 1; frame <= 3; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    auto s = shoot(960, 640);  // the 20 x 10 picture drawn 160 x 80
+    EXPECT_RGB(s->at(160, 120), 0, 0, 255);
+    EXPECT_RGB(s->at(240, 120), 255, 0, 0);
+    EXPECT_RGB(s->at(116, 120), 0, 0, 0);  // its edges stay where they were
+    EXPECT_RGB(s->at(124, 120), 0, 0, 255);
+    EXPECT_RGB(s->at(160, 76), 0, 0, 0);
+    EXPECT_RGB(s->at(160, 84), 0, 0, 255);
+    EXPECT_RGB(s->at(460, 120), 128, 0, 0);
+    EXPECT_RGB(s->at(540, 120), 0, 0, 255);
+    EXPECT_RGB(s->at(160, 480), 128, 128, 0);
+    EXPECT_RGB(s->at(240, 480), 0, 128, 128);
+    EXPECT_RGB(s->at(460, 480), 255, 255, 0);
+    EXPECT_RGB(s->at(540, 480), 0, 255, 255);
+  }
+}
+
 }  // namespace

@@ -18,6 +18,7 @@ import ui  # noqa: E402
 import world  # noqa: E402
 import screens  # noqa: E402
 from ui import (BLUE, CYAN, GREEN, LIME, MAGENTA, NYELLOW, ORANGE, PURPLE, RED, TEAL, YELLOW)  # noqa: E402
+from svglib import group  # noqa: E402
 
 
 def pressed(colour):
@@ -41,12 +42,21 @@ def skip_button(w, h, neon=False):
     return p
 
 
+def bleed(p, margin=3.0):
+    """Stretch a tile's drawing a little past its left and right edges, so the
+    edge columns are filled and tiles (and their mirrored copies) meet without
+    a seam."""
+    body = p.body
+    p.body = [group(body, transform="translate(%g,0) scale(%g,1)" % (-margin, (p.w + 2 * margin) / p.w))]
+    return p
+
+
 def scene_plain(w, h, theme):
-    return world.scenery(theme, w, h)
+    return bleed(world.scenery(theme, w, h))
 
 
 def road_plain(w, h, theme):
-    return world.road(theme, w, h)
+    return bleed(world.road(theme, w, h))
 
 
 def result_panel(w, h, fn, *args, neon_labels=False, **kw):
