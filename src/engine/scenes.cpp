@@ -342,8 +342,14 @@ bool showAlert(const std::string& title, const std::string& message, const std::
   a.onButton = std::move(onButton);
   a.pressed.clear();
   buildAlert();
-  std::string line = "alert " + quoted(title) + " " + quoted(message);
-  for (auto& b : buttons) line += " " + quoted(b);
+  std::string line = "alert ";
+  line += quoted(title);
+  line += ' ';
+  line += quoted(message);
+  for (auto& b : buttons) {
+    line += ' ';
+    line += quoted(b);
+  }
   trace(line);
   return true;
 }

@@ -148,8 +148,13 @@ ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::str
 }
 
 std::string describe(int level, const std::vector<int>& meters, const ProbeResult& r) {
-  std::string s = "level " + std::to_string(level) + " meter";
-  for (int m : meters) s += " " + std::to_string(m);
+  std::string s = "level ";
+  s += std::to_string(level);
+  s += " meter";
+  for (int m : meters) {
+    s += ' ';
+    s += std::to_string(m);
+  }
   s += ": ";
   if (!r.error.empty()) return s + "error: " + r.error;
   char buf[160];
