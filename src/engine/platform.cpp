@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -93,7 +94,27 @@ void loadSettings() {
 }
 
 // Starts a program with its arguments as separate argv elements; no shell.
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    if (dir.empty()) dir = ".";
+    if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 void launchDetached(const std::vector<std::string>& argv) {
+  if (!onPath(argv[0])) {
+    logLine("cannot open " + (argv.size() > 1 ? argv[1] : std::string("it")) + ": " + argv[0] +
+            " is not installed");
+    return;
+  }
   // Everything the child needs is prepared before fork: no allocation after it.
   std::vector<char*> args;
   for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));

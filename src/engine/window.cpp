@@ -154,9 +154,14 @@ int runWindow(const AppOptions& opt) {
       }
       if (exitRequested()) break;
 
-      drawer.drawFrame();
-      SDL_RenderPresent(ren);
-      if (!vsync) {
+      // A minimised or hidden window draws nothing: a present that waits for
+      // the screen may not wait for a window that is not on it.
+      bool shown = (SDL_GetWindowFlags(win) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+      if (shown) {
+        drawer.drawFrame();
+        SDL_RenderPresent(ren);
+      }
+      if (!vsync || !shown) {
         double waitMs = kFrameMs - owedMs;
         if (waitMs > 1.5) SDL_Delay(static_cast<Uint32>(waitMs - 0.5));
       }

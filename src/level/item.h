@@ -20,6 +20,10 @@
 //                     speed bump, stones, mud patch, big hump, boxes, hills,
 //                     trapdoor pit, ramps, gap backdrop, sand patch (2), trees,
 //                     lowering gate, the items of levels 15 to 50
+//   buildPart         world building at every Place, for an item whose parts
+//                     lie in several layers: trapdoor pit (road piece before
+//                     the road images, pit art after the milestones), tunnel,
+//                     falling gap cover (sky art, road art, block)
 //   assemble          display layers, when the groups go into the root group:
 //                     two-stage run (19), railway crossing (25)
 //   built             end of set-up: timed mechanisms arm their start timers,
@@ -40,7 +44,12 @@
 //                     above-deck check (33), upright check (34)
 //   poleTest          replaces the pole test: two-stage run
 //   resultStep        at the result step, after the meter value is stored:
-//                     timed obstacles cancel here; two-stage stage 1 replaces it
+//                     two-stage stage 1 replaces it (and blasts the car first
+//                     at stages 2 and 3); the downhill start cancels its timer
+//   resultFinal       the result step goes on to its banner (no item replaced
+//                     it): timed obstacles, the windmill and the railway
+//                     crossing stop here, so a two-stage run's stage-1 result
+//                     leaves them going
 //   meterPress / meterRelease
 //                     the power meter: a press or release of the slider, or of
 //                     up or down while active (changed: the release moved the
@@ -54,9 +63,13 @@
 //   pause / resume / suspend / retry
 //                     the handlers: timed obstacle re-timing (8), crane carry,
 //                     two-stage run, tutorial overlay. resume runs after the
-//                     paused seconds are updated (Visit::activeSecondsAtPause()
-//                     and Visit::pausedSeconds give the re-timing its numbers);
+//                     paused seconds are updated, so the re-timing takes its
+//                     active seconds from Visit::activeSecondsAtResume();
 //                     suspend runs before appSuspend.
+//   notify            a named event that an item announces to the others
+//                     (Visit::announce): the two-stage run's zone-1 stop arms
+//                     a drawbridge's timer (44), the crane's set-down a
+//                     breaking bridge's (33)
 // A later variant that needs a point not listed adds a hook here (default:
 // does nothing) and one call in the common step; it does not copy the step.
 #pragma once
@@ -84,6 +97,9 @@ class Item {
   virtual void configure(Visit&) {}
   virtual void carStart(Visit&, double& /*x*/, double& /*y*/) {}
   virtual void build(Visit&) {}
+  // Called at every Place of the world build, for items with parts in several
+  // layers; in the sheet's order, right after the item's own build there.
+  virtual void buildPart(Visit&, Place) {}
   virtual void assemble(Visit&) {}
   virtual void built(Visit&) {}
   virtual bool introPan(Visit&) { return false; }
@@ -98,6 +114,8 @@ class Item {
   virtual bool successCondition(Visit&) { return true; }
   virtual bool poleTest(Visit&) { return false; }
   virtual bool resultStep(Visit&) { return false; }
+  // The result step goes on to its banner: what stops with the level's result.
+  virtual void resultFinal(Visit&) {}
   virtual void meterPress(Visit&, MeterControl) {}
   virtual void meterRelease(Visit&, MeterControl, bool /*changed*/) {}
   virtual void successBanner(Visit&, eng::TweenParams& /*second*/) {}
@@ -107,6 +125,8 @@ class Item {
   virtual void resume(Visit&) {}
   virtual void suspend(Visit&) {}
   virtual void retry(Visit&) {}
+  // An event announced by another item (Visit::announce), e.g. "zone1Stop".
+  virtual void notify(Visit&, const std::string& /*event*/) {}
 
   // The use's name as the sheet gave it (set by makeItem).
   std::string useName;
@@ -120,7 +140,8 @@ using ItemFactory = std::function<std::unique_ptr<Item>(Params&)>;
 void registerItem(const std::string& name, ItemFactory factory);
 bool itemRegistered(const std::string& name);
 std::vector<std::string> itemNames();
-// Makes the items of a sheet in its order; throws SheetError naming the level
+// Makes the items of a sheet in its order (a theme-4 sheet gets "skin_4"
+// first, levels/skin_4.h); throws SheetError naming the level
 // and the item for an unknown name or a bad parameter.
 std::vector<std::unique_ptr<Item>> makeItems(const Sheet& s);
 

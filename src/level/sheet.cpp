@@ -4,6 +4,7 @@
 
 #include "level/item.h"
 #include "level/sheet.h"
+#include "shell/themes.h"
 
 namespace lvl {
 
@@ -28,8 +29,14 @@ void checkSheet(const Sheet& s) {
   if (!(s.poles.left < s.poles.right)) sheetFail(s, "the left pole must stand left of the right pole");
   if (s.poles.left < 0 || s.poles.right > s.worldWidth) sheetFail(s, "a pole stands outside the world");
   if (s.floor.empty()) sheetFail(s, "no floor rectangles");
-  for (const auto& f : s.floor)
+  for (const auto& f : s.floor) {
     if (!(f.width > 0) || !std::isfinite(f.left)) sheetFail(s, "a floor rectangle has no width");
+    if (!(f.height > 0) || !std::isfinite(f.height)) sheetFail(s, "a floor rectangle has no height");
+  }
+  if (!std::isfinite(s.leftWallX) || s.leftWallX < 0 || s.leftWallX > s.worldWidth)
+    sheetFail(s, "the left wall stands outside the world");
+  if (!(s.resumeWatcherMs > 0) || !std::isfinite(s.resumeWatcherMs))
+    sheetFail(s, "the watcher's period after a resume must be above 0");
   if (s.carX < 0 || s.carX > s.worldWidth) sheetFail(s, "the car starts outside the world");
   if (s.rightMargin < 0) sheetFail(s, "negative right margin");
   for (int m : s.omitMilestones)
@@ -152,9 +159,21 @@ std::vector<std::string> itemNames() {
   return out;
 }
 
+// The uses a sheet's items are made from: a theme-4 sheet (the skin levels)
+// begins with the variant skin 4, so that its sheet need not name it and its
+// own items can still change what the variant sets at configure.
+static std::vector<ItemUse> itemUses(const Sheet& s) {
+  std::vector<ItemUse> uses;
+  int theme = s.theme ? s.theme : levelTheme(s.number);
+  bool named = std::any_of(s.items.begin(), s.items.end(), [](const ItemUse& u) { return u.name == "skin_4"; });
+  if (theme == 4 && !named) uses.push_back(ItemUse::of("skin_4"));
+  uses.insert(uses.end(), s.items.begin(), s.items.end());
+  return uses;
+}
+
 std::vector<std::unique_ptr<Item>> makeItems(const Sheet& s) {
   std::vector<std::unique_ptr<Item>> out;
-  for (const auto& use : s.items) {
+  for (const auto& use : itemUses(s)) {
     std::unique_ptr<Item> item;
     if (use.localFactory) {
       item = use.localFactory();

@@ -37,9 +37,11 @@ struct SheetError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// An invisible static floor rectangle, top at y 230, 10 high, floor preset.
+// An invisible static floor rectangle, top at y 230, floor preset; 10 high
+// unless the sheet says otherwise (a road 100 deep under a crossing).
 struct FloorRect {
   double left = 0, width = 0;
+  double height = 10;
 };
 
 // An image placed in the world group (scenery a level alone adds, pictures).
@@ -83,11 +85,17 @@ struct ProximitySound {
 
 // Where in the world build an item's build step runs (its drawing order).
 enum class Place {
-  Default,       // what the item itself says (most: AfterGround)
-  BeforeGround,  // after the backdrops and the intro picture, before the floor
-  AfterGround,   // after the floor, the road images and the milestones
-  AfterPoles,    // after the poles and the zone bar, before the car
-  AfterCar,      // in front of the car (a tunnel's front picture)
+  Default,         // what the item itself says (most: AfterGround)
+  AfterBackdrops,  // right after the backdrops and extra scenery, before the
+                   // intro picture (trees, a gap cover's sky art)
+  BeforeGround,    // after the backdrops and the intro picture, before the floor
+  AfterFloor,      // after the floor rectangles, before the road images (ramp
+                   // and block art the road images overlap, a tunnel's back)
+  AfterRoad,       // after the road images, before the milestones (art drawn
+                   // under the milestones, road copies beyond the world's end)
+  AfterGround,     // after the floor, the road images and the milestones
+  AfterPoles,      // after the poles and the zone bar, before the car
+  AfterCar,        // in front of the car (a tunnel's front picture)
 };
 
 // One use of a catalogue item: its registered name and its parameters (a
@@ -134,6 +142,9 @@ struct Sheet {
   bool goTapSound = false;               // tapSound first on Go's release
   bool suspendStopsMusic = false;        // the suspend handler also stops channel 5
   std::optional<double> roadEnd;         // the run ends past it; W + 200 when absent
+  double leftWallX = 0;                  // the invisible left wall (level 33 moves it)
+  bool goWritesLevelPlay = true;         // false: Go leaves the row's levelPlay as it is
+  double resumeWatcherMs = 100;          // the watcher's period when a resume restarts it
 };
 
 // Checks the sheet's own fields; throws SheetError naming the level.

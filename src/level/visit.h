@@ -78,6 +78,9 @@ struct Options {
   bool storesMeter = true;         // the tutorial run never stores the meter
   bool pauseAndRetry = true;       // the tutorial run: never active
   bool watcherStopsWhenIdle = false;  // two-stage: a tick at run flag 0 cancels it
+  bool goWritesLevelPlay = true;   // the sheet's; false leaves the row's levelPlay alone
+  bool goStartsRunningLoop = true; // two-stage with a crane: only the first Go starts it
+  double resumeWatcherMs = 100;    // the sheet's: the watcher's period after a resume
   double roadEnd = 0;              // W + 200 unless the sheet says otherwise
   double rightMargin = 20;
 };
@@ -123,11 +126,15 @@ class Visit : public std::enable_shared_from_this<Visit> {
   // ---- times (whole wall-clock seconds) --------------------------------------
   std::int64_t startSeconds = 0;
   std::int64_t pauseStart = 0;
+  std::int64_t resumeSeconds = 0;             // taken by the last resume
   std::optional<std::int64_t> pausedSeconds;  // absent until the first resume
   std::int64_t endSeconds = 0;
   // Whole seconds of play before the current pause: its start less the start
   // seconds less the paused seconds of all earlier pauses.
   std::int64_t activeSecondsAtPause() const;
+  // The same number taken in a resume hook, once this pause's seconds are in
+  // the paused seconds: the resume time less the start and all paused seconds.
+  std::int64_t activeSecondsAtResume() const;
 
   // ---- values read at set-up -------------------------------------------------
   int progress = 0;   // stored progress, floored by CheckPoint
@@ -170,14 +177,17 @@ class Visit : public std::enable_shared_from_this<Visit> {
   // ---- common steps ----------------------------------------------------------------
   void introPan();              // onScreen
   void introEnded();            // the end of the intro pan
+  double introJumpX() const;    // where the intro pan jumps first (a tour's jump too)
   void goPress();
   void goRelease();
-  void goCommon();              // Go's steps after the speed test
+  void goCommon();              // Go's steps after the speed test: goArm, goLaunch
+  void goArm();                 // run flag, the levelPlay write, meter buttons off
+  void goLaunch();              // engine sounds, run start, car frames, watcher
   bool refuseSpeedZero();       // the alert at speed 0; true when refused
   void runStart();
   void carPush();
   void watcherTick();
-  void startWatcher();
+  void startWatcher(double periodMs = 100);
   void cameraFrame();
   void stopDetectorFrame();
   bool endOfRunTestCommon() const;
@@ -185,7 +195,9 @@ class Visit : public std::enable_shared_from_this<Visit> {
   void poleTestStep();          // checkPosition's body
   bool successTest();           // margins and the items' conditions
   void success();
-  void failure();
+  void failure();               // blastCar, recordFailure, resultStep
+  void blastCar();              // the car blast with its sound; the car removed
+  void recordFailure();         // checkComplete 0 and the progress written back
   void resultStep();
   void resultCommonStart();
   void successFlow();
@@ -217,6 +229,13 @@ class Visit : public std::enable_shared_from_this<Visit> {
   eng::TimerHandle after(double ms, std::function<void()> fn, int iterations = 1);
   eng::TweenHandle tween(const eng::ObjPtr& obj, eng::TweenParams p);
   bool gone() const { return gone_; }
+  // A per-frame handler of an item (a windmill): never called once the visit
+  // is gone, and removed when the scene is left; removeFrame sets the id to 0.
+  eng::FrameListenerId onFrame(std::function<void()> fn);
+  void removeFrame(eng::FrameListenerId& id);
+
+  // Tells every item of the event (Item::notify), in the sheet's order.
+  void announce(const std::string& event);
 
   // The car's place and velocity (0 once the car is removed).
   double carX() const;
@@ -242,6 +261,7 @@ class Visit : public std::enable_shared_from_this<Visit> {
   void leave();  // the scene is being left: stop everything, mark gone
   std::function<void()> guard(std::function<void()> fn);
   bool gone_ = false;
+  std::vector<eng::FrameListenerId> itemFrames_;
 };
 
 // The visit of the level scene shown now, or null (tests and the probe).

@@ -55,6 +55,10 @@ std::int64_t Visit::activeSecondsAtPause() const {
   return pauseStart - startSeconds - pausedSeconds.value_or(0);
 }
 
+std::int64_t Visit::activeSecondsAtResume() const {
+  return resumeSeconds - startSeconds - pausedSeconds.value_or(0);
+}
+
 std::function<void()> Visit::guard(std::function<void()> fn) {
   std::weak_ptr<Visit> w = weak_from_this();
   return [w, fn = std::move(fn)]() {
@@ -95,6 +99,8 @@ eng::GroupPtr Visit::build() {
   opt.suspendStopsMusic = sheet.suspendStopsMusic;
   opt.roadEnd = sheet.roadEnd.value_or(W + 200.0);
   opt.rightMargin = sheet.rightMargin;
+  opt.goWritesLevelPlay = sheet.goWritesLevelPlay;
+  opt.resumeWatcherMs = sheet.resumeWatcherMs;
   art.pausePanelY = anim::pausePanelY(N);
   art.completePanelY = anim::levelCompletePanelY(N);
   proximity = sheet.proximity;
@@ -151,6 +157,7 @@ eng::GroupPtr Visit::build() {
 
   // 11-13. Scenery, the top bar, the intro picture.
   buildScenery();
+  buildItems(Place::AfterBackdrops);
   buildHud();
   if (sheet.introPicture && levelPlay == 0) {
     const auto& p = *sheet.introPicture;
@@ -173,7 +180,7 @@ eng::GroupPtr Visit::build() {
   buildItems(Place::AfterPoles);
 
   // 18. The left wall, in the root group (which never scrolls).
-  leftWall = eng::newRect(root.get(), 0, 0, 0, 320);
+  leftWall = eng::newRect(root.get(), sheet.leftWallX, 0, 0, 320);
   leftWall->fill = eng::Color{0, 0, 0, 1};
   leftWall->name = "leftWall";
   {
@@ -309,12 +316,13 @@ void Visit::buildMeter() {
 void Visit::buildGround() {
   auto floorPart = presets.count(8) ? presets.at(8).bodyPart() : eng::BodyPart{20, 0.2, 0, {}, 0, false};
   for (const auto& f : sheet.floor) {
-    auto r = eng::newRect(world.get(), f.left, 230, f.width, 10);
+    auto r = eng::newRect(world.get(), f.left, 230, f.width, f.height);
     r->fill = eng::Color{255, 255, 255, 0};
     r->name = "floor";
     eng::physics::addBody(r, eng::BodyType::Static, {floorPart});
     floorRects.push_back(r);
   }
+  buildItems(Place::AfterFloor);
   ThemeScenery sc = sceneryOf(theme);
   auto road = [&](double cx, double xs) {
     auto r = eng::newImageRect(world.get(), sc.road, 960, sc.roadH);
@@ -325,6 +333,7 @@ void Visit::buildGround() {
   road(480, 1);
   road(1440, -1);
   if (W > 1920) road(2400, 1);
+  buildItems(Place::AfterRoad);
   for (int i = 1; i <= W / 480; ++i) {
     if (std::find(sheet.omitMilestones.begin(), sheet.omitMilestones.end(), i) != sheet.omitMilestones.end())
       continue;
@@ -417,8 +426,31 @@ void Visit::buildButtons() {
 }
 
 void Visit::buildItems(Place place) {
-  for (auto& it : items)
+  for (auto& it : items) {
     if (it->place == place) it->build(*this);
+    it->buildPart(*this, place);
+  }
+}
+
+eng::FrameListenerId Visit::onFrame(std::function<void()> fn) {
+  if (gone_) return 0;
+  auto id = eng::addFrameListener(guard(std::move(fn)));
+  itemFrames_.push_back(id);
+  return id;
+}
+
+void Visit::removeFrame(eng::FrameListenerId& id) {
+  if (!id) return;
+  eng::removeFrameListener(id);
+  itemFrames_.erase(std::remove(itemFrames_.begin(), itemFrames_.end(), id), itemFrames_.end());
+  id = 0;
+}
+
+void Visit::announce(const std::string& event) {
+  for (auto& it : items) {
+    if (gone_) return;
+    it->notify(*this, event);
+  }
 }
 
 void Visit::leave() {
@@ -430,6 +462,8 @@ void Visit::leave() {
   eng::cancelTimer(watcher);
   eng::cancelTimer(poleTimer);
   eng::cancelTimer(introTimer);
+  for (auto id : itemFrames_) eng::removeFrameListener(id);
+  itemFrames_.clear();
   gone_ = true;
   if (gCurrent == this) gCurrent = nullptr;
 }

@@ -105,12 +105,13 @@ void Visit::resumeRelease() {
   goButton->isActive = true;
   eng::physics::resume();
   retryButton->isActive = opt.pauseAndRetry;
-  pausedSeconds = pausedSeconds.value_or(0) + (eng::wallSeconds() - pauseStart);
+  resumeSeconds = eng::wallSeconds();
+  pausedSeconds = pausedSeconds.value_or(0) + (resumeSeconds - pauseStart);
   panelContext.pausedSeconds = pausedSeconds;
   for (auto& it : items) it->resume(*this);
   if (runFlag && car && !car->removed()) {
     car->resume();
-    startWatcher();
+    startWatcher(opt.resumeWatcherMs);
     if (auto* b = eng::physics::bodyOf(car.get())) b->setLinearVelocity(module.vx, module.vy);
     addCamera();
   }

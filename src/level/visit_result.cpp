@@ -50,17 +50,25 @@ void Visit::success() {
 }
 
 void Visit::failure() {
-  auto& rs = runState();
+  blastCar();
+  recordFailure();
+  resultStep();
+}
+
+void Visit::blastCar() {
   auto blast = anim::CarBlast(carX(), carY(), W);
   if (blast) hud->insert(blast);
-  anim::playSound(rs.CarBlastSound, 0);
+  anim::playSound(runState().CarBlastSound, 0);
   if (car) car->removeSelf();  // takes its body with it
+}
+
+void Visit::recordFailure() {
+  auto& rs = runState();
   module.checkComplete = 0;
   outcome.passed = false;
   module.levelUpdate = progress;
   progressRecord.setLevel(module.levelUpdate, rs.mainLevel);
   anim::writeLevelProgress(progressRecord);
-  resultStep();
 }
 
 void Visit::resultCommonStart() {
@@ -71,6 +79,7 @@ void Visit::resultStep() {
   resultCommonStart();
   for (auto& it : items)
     if (it->resultStep(*this)) return;
+  for (auto& it : items) it->resultFinal(*this);
   removeCamera();
   removeSwipe();
   removeSystemListener();

@@ -67,7 +67,7 @@ void Visit::introPan() {
   eng::cancelTimer(introTimer);
   for (auto& it : items)
     if (it->introPan(*this)) return;
-  double jump = sheet.introPan.jumpX ? *sheet.introPan.jumpX : (PL > W - 480 ? -(W - 480.0) : -PL + 150);
+  double jump = introJumpX();
   world->x = jump;
   eng::TweenParams p;
   p.time = sheet.introPan.time;
@@ -75,6 +75,10 @@ void Visit::introPan() {
   p.x = 0;
   p.onComplete = [this]() { introEnded(); };
   introTween = tween(world, p);
+}
+
+double Visit::introJumpX() const {
+  return sheet.introPan.jumpX ? *sheet.introPan.jumpX : (PL > W - 480 ? -(W - 480.0) : -PL + 150);
 }
 
 void Visit::introEnded() {
@@ -110,15 +114,23 @@ void Visit::goRelease() {
 }
 
 void Visit::goCommon() {
+  goArm();
+  goLaunch();
+}
+
+void Visit::goArm() {
   runFlag = true;
-  if (levelPlay == 0 && !levelPlayWritten) {
+  if (opt.goWritesLevelPlay && levelPlay == 0 && !levelPlayWritten) {
     module.db.exec(Sql("UPDATE levelInfo SET levelPlay = 1 WHERE levelNo = ") << N << "; ");
     levelPlayWritten = true;
   }
   upButton->isActive = false;
   downButton->isActive = false;
+}
+
+void Visit::goLaunch() {
   eng::stopChannel(channels::kIdleEngine);
-  anim::playSound(runState().CarRunningSound, -1, channels::kRunningEngine);
+  if (opt.goStartsRunningLoop) anim::playSound(runState().CarRunningSound, -1, channels::kRunningEngine);
   runStart();
   if (car && !car->removed()) car->play(1, 12, true);
   goButton->isVisible = false;
@@ -142,9 +154,9 @@ void Visit::carPush() {
 
 // ---- the standstill watcher ------------------------------------------------------------------
 
-void Visit::startWatcher() {
+void Visit::startWatcher(double periodMs) {
   eng::cancelTimer(watcher);
-  watcher = after(100, [this]() { watcherTick(); }, 0);
+  watcher = after(periodMs, [this]() { watcherTick(); }, 0);
 }
 
 void Visit::watcherTick() {
@@ -176,6 +188,8 @@ void Visit::cameraFrame() {
     eng::setVolume(channels::kHorn, 0.75);
     hornDone = true;
   }
+  // Items may add sounds while the world is built (a speed bump its own).
+  if (proximityMarks.size() < proximity.size()) proximityMarks.resize(proximity.size(), false);
   for (std::size_t i = 0; i < proximity.size(); ++i) {
     if (proximityMarks[i]) continue;
     const auto& p = proximity[i];

@@ -8,6 +8,22 @@ void registerCatalogue() {
   done = true;
   registerSandPatch();
   registerTutorialOverlay();
+  registerPicture();
+  registerTerrainStrip();
+  registerSpeedBump();
+  registerCameraTour();
+  registerBigHump();
+  registerTwoPartHill();
+  registerUpRamp();
+  registerTrapdoorPit();
+  registerSunkenZone();
+  registerGapBackdrop();
+  registerSkin4();
+  registerStones();
+  registerMudPatch();
+  registerWoodenBoxes();
+  registerLoweringGate();
+  registerTrees();
 }
 
 }  // namespace lvl

@@ -7,6 +7,59 @@
 //                  y 239 and h 18 (a lid or a raised patch may change them)
 //   "tutorial_overlay"  closeSkip: "nextLevel" (level 1) or "menu" (the
 //                  tutorial run); the guided drive of level 1
+//   "picture"      file, w, h, x, y (centre); xScale, yScale, rotation,
+//                  alpha; leftEdge (x is the left edge, centre-left reference
+//                  point); introOnly (only while the row's levelPlay is 0);
+//                  layer "world" or "hud"; front (brought to the front once
+//                  the car is built). An image without a body, drawn at its
+//                  use's Place: art, decorations, placed intro pictures
+//   "skin_4"       no parameters; the art and narrow margin of the skin
+//                  levels, put first by makeItems into every theme-4 sheet
+//                  (levels/skin_4.h)
+//   "stones"       at: [x, y, ...] centres; pictures: [1..4 per stone]
+//                  (default 1, 2, 3, 4, 1, ...); sizes: [w, h per stone]
+//                  (default 22 x 26, or the skin set's). Static circles r 5
+//   "mud_patch"    x; y 239, w 160, h 18: mud in a 150-wide floor gap
+//   "wooden_boxes" at: [x, y, ...] in creation order; preset "big" or
+//                  "small" (default: small in the skin levels); static,
+//                  noBody: [box numbers]; sounds: [box number, offset, ...]
+//                  (BoxHitSound at the box's build x + offset)
+//   "trapdoor_pit" triggerX; watch ("car" or the name of a world object);
+//                  pieceLeft, pieceWidth, pieceHeight (10): the road piece
+//                  at the road surface; artX (pit art and planks); pitLeft,
+//                  pitWidth (pit floor, top 305); slantLeft (slant, top 270)
+//   "sunken_zone"  no parameters: poles at y 280, success needs car y > 250
+//   "gap_backdrop" x (left edge), w: "Bridge_bg.png" w x 100 at y 270
+//   "terrain_strip" x0, b, a, t, d, e, friction, bounce, profile
+//                  ("cosine", "cosineThenRising" with turnAt 150 and rise 7,
+//                  "invertedCosine", "straightRising" with rise 5): one strip
+//                  of static segments (levels/terrain_strip.h; C++ shapes call
+//                  terrain::buildStrip directly); BeforeGround
+//   "speed_bump"   x0, b 228; picY (B - 7, skin levels B - 3); sound (true:
+//                  CollisionSound at the picture's x - 60). Picture
+//                  "speedBreaker01.png" 62 x 18 at x0 + 45 ("-4" 65 x 18 at
+//                  x0 + 40 in the skin levels), after the milestones
+//   "camera_tour"  f (feature x), k 240 (its screen x after the first pan),
+//                  tourTime, hold 2500, backTime 1500, plainTime: the
+//                  first-play camera tour in place of the intro pan
+//   "big_hump"     x0; d 60 (CollisionSound at X0 + 230 - d); sound true.
+//                  Cosine strip B 240, A 25, T 30, D 0.8, E 360; picture
+//                  "speedBreaker02.png" ("-4" in the skin levels) at
+//                  (X0 + 230, 210) after the milestones
+//   "two_part_hill" x0; d 100 (CollisionSound at X0 + 260 - d); sound true.
+//                  Rising strip from X0, falling strip from X0 + 220, crest
+//                  y 170; picture "speedBreaker05.png" at (X0 + 260, 200)
+//   "up_ramp"      x0, d, e; b 260 (foot at B - 25); art true, picFile
+//                  ("slope.png", "slope-4.png" in the skin levels), picW 182,
+//                  picH 56, picX X0 + 67, picY B - 45, picXScale -1,
+//                  picYScale 1 (drawn before the road images); sound true,
+//                  soundD 60 (CollisionSound at picX - soundD)
+//   "lowering_gate" x, startDelay, moveTime (ms), ropeEndY 80, gateEndY 195:
+//                  rope and gate with static bodies, lowered by a start
+//                  timer; its BoxHitSound at x - 100 once down; AfterPoles
+//                  (levels/timed_obstacle.h keeps its times across pauses)
+//   "trees"        no parameters: four trees (six in a 2880 world) over
+//                  the backdrops; AfterBackdrops
 #pragma once
 
 namespace lvl {
@@ -17,5 +70,21 @@ void registerCatalogue();
 // One registration function per item file.
 void registerSandPatch();
 void registerTutorialOverlay();
+void registerPicture();
+void registerTerrainStrip();
+void registerSpeedBump();
+void registerCameraTour();
+void registerBigHump();
+void registerTwoPartHill();
+void registerUpRamp();
+void registerTrapdoorPit();
+void registerSunkenZone();
+void registerGapBackdrop();
+void registerSkin4();
+void registerStones();
+void registerMudPatch();
+void registerWoodenBoxes();
+void registerLoweringGate();
+void registerTrees();
 
 }  // namespace lvl

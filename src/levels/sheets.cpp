@@ -21,6 +21,18 @@ std::optional<Sheet> levelSheet(int number) {
   switch (number) {
     case 1: return level1Sheet();
     case 2: return level2Sheet();
+    case 3: return level3Sheet();
+    case 4: return level4Sheet();
+    case 5: return level5Sheet();
+    case 6: return level6Sheet();
+    case 7: return level7Sheet();
+    case 8: return level8Sheet();
+    case 9: return level9Sheet();
+    case 10: return level10Sheet();
+    case 11: return level11Sheet();
+    case 12: return level12Sheet();
+    case 13: return level13Sheet();
+    case 14: return level14Sheet();
     default: return std::nullopt;
   }
 }

@@ -18,6 +18,18 @@ std::optional<Sheet> levelSheet(int number);
 
 Sheet level1Sheet();
 Sheet level2Sheet();
+Sheet level3Sheet();
+Sheet level4Sheet();
+Sheet level5Sheet();
+Sheet level6Sheet();
+Sheet level7Sheet();
+Sheet level8Sheet();
+Sheet level9Sheet();
+Sheet level10Sheet();
+Sheet level11Sheet();
+Sheet level12Sheet();
+Sheet level13Sheet();
+Sheet level14Sheet();
 
 // Tests: makes levelSheet(number) ask the function instead (an empty
 // function gives the level its own sheet back).

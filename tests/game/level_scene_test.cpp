@@ -172,9 +172,8 @@ TEST_F(LevelTest, SuccessFromTheLevelSelectionToTheNextLevel) {
   run(4500);  // the panel arms 4500 ms after it was built
   tapButton("nextButton");
   ASSERT_TRUE(runUntil([] { return eng::currentScene() == "level_3"; }, 3000));
-  // Level 3 is not built yet: its plain screen leads back to the selection.
-  tapButton("menuButton");
-  EXPECT_TRUE(runUntil([] { return eng::currentScene() == "levelSelection"; }, 3000));
+  ASSERT_NE(v(), nullptr);
+  EXPECT_EQ(v()->N, 3);
 }
 
 TEST_F(LevelTest, FailureBlastsTheCarAndOffersTheSkip) {

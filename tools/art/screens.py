@@ -105,10 +105,16 @@ def callout(p, x, y, w, lines, title=None, hint=None):
     if hint:
         cy += 4
         size = min(hsize, fit(hint, w - 2 * pad - 20, hsize))
-        hw = FONT.width(hint, size) + 26
-        p.add(rect(x + w / 2 - hw / 2, cy - 3, hw, hsize + 8, rx=(hsize + 8) / 2, fill=GREEN, stroke=INK, stroke_width="1.6"))
-        p.add(text(x + w / 2, cy + hsize / 2 + 1, hint, size, fill=WHITE, stroke=INK, sw=2))
+        pill(p, x + w / 2, cy + hsize / 2 + 1, hint, size)
     return (x, y, w, h)
+
+
+def pill(p, cx, cy, s, size):
+    """Green tap hint centred at (cx, cy)."""
+    hw = FONT.width(s, size) + 2 * size
+    hh = size + 8
+    p.add(rect(cx - hw / 2, cy - hh / 2, hw, hh, rx=hh / 2, fill=GREEN, stroke=INK, stroke_width="1.6"))
+    p.add(text(cx, cy, s, size, fill=WHITE, stroke=INK, sw=2))
 
 
 def arrow(p, x1, y1, x2, y2, bend=0.25, colour=YELLOW):
@@ -131,14 +137,19 @@ def arrow(p, x1, y1, x2, y2, bend=0.25, colour=YELLOW):
 
 
 def ring(p, x, y, rx, ry, colour=YELLOW):
-    p.add(path("M%g,%g a%g,%g 0 1 0 0.1,0" % (x - rx, y, rx, ry), fill="none", stroke=INK, stroke_width="6"))
-    p.add(path("M%g,%g a%g,%g 0 1 0 0.1,0" % (x - rx, y, rx, ry), fill="none", stroke=colour, stroke_width="3", stroke_dasharray="8 5"))
+    """Dashed oval centred at (x, y): two half arcs from its left to its right
+    end and back (a single arc between two nearly equal points would put the
+    centre a radius away from (x, y))."""
+    d = "M%g,%g a%g,%g 0 0 1 %g,0 a%g,%g 0 0 1 %g,0 Z" % (x - rx, y, rx, ry, 2 * rx, rx, ry, -2 * rx)
+    p.add(path(d, fill="none", stroke=INK, stroke_width="6"))
+    p.add(path(d, fill="none", stroke=colour, stroke_width="3", stroke_dasharray="8 5"))
 
 
 def tutorial(n):
     p = Pic(SCREEN_W, SCREEN_H)
     if n == 1:
-        callout(p, 110, 52, 300, ["Drive your car and stop it", "between the two poles", "to finish the level."],
+        # right of the up and down buttons (x < 128) and above the car's roof
+        callout(p, 150, 34, 300, ["Drive your car and stop it", "between the two poles", "to finish the level."],
                 title="Welcome to Tarvello!", hint="Tap to see the poles")
     elif n == 2:
         # poles stand at image x 130 and 430 (y 181..239)
@@ -151,7 +162,8 @@ def tutorial(n):
     elif n == 3:
         callout(p, 215, 60, 240, ["This is your car.", "It drives to the right", "with the speed you set."],
                 title="Your car", hint="Tap to continue")
-        arrow(p, 230, 150, 168, 180, bend=0.2)
+        # out of the board's left edge, clear of the text (which starts at x 236)
+        arrow(p, 218, 150, 168, 180, bend=0.2)
     elif n == 4:
         callout(p, 130, 52, 310, ["Slide the arrow up for", "more speed, down for less.", "The speed shows at the top."],
                 title="Power meter", hint="Tap to try it")
@@ -167,10 +179,14 @@ def tutorial(n):
         arrow(p, 370, 178, 440, 250, bend=-0.2)
         ring(p, 450, 284, 34, 34)
     elif n == 7:
-        # drawn centred 22 left of the car: the car is at image (262, 203)
-        callout(p, 100, 40, 290, ["You stopped between the poles!", "The closer to the middle,", "the more stars you get."],
-                title="Well done!", hint="Tap to continue")
-        arrow(p, 245, 162, 258, 178, bend=0.0)
+        # drawn centred 22 left of the car: the car is at image (262, 203), its
+        # roof at about y 176. The power meter covers image x < 116 and the
+        # HUD bar y < 32, so the board stands right of the meter above the car
+        # and the tap hint sits on the road below it, clear of the arrow.
+        callout(p, 150, 38, 280, ["You stopped between the poles!", "The closer to the middle,", "the more stars you get."],
+                title="Well done!")
+        arrow(p, 236, 146, 254, 180, bend=0.15)
+        pill(p, 262, 284, "Tap to continue", 16)
     return p
 
 

@@ -1,0 +1,84 @@
+#include "levels/timed_obstacle.h"
+
+#include "level/visit.h"
+
+namespace lvl {
+
+double retimedStartDelayMs(double startDelayMs, std::int64_t activeSeconds) {
+  return startDelayMs - 1000.0 * static_cast<double>(activeSeconds);
+}
+
+double retimedMoveTimeMs(double startDelayMs, double moveMs, std::int64_t activeSeconds) {
+  return startDelayMs + moveMs - 1000.0 * static_cast<double>(activeSeconds);
+}
+
+void TimedObstacle::arm(Visit& v, std::function<void()> startStep) {
+  startStep_ = std::move(startStep);
+  eng::cancelTimer(timer_);
+  if (stopped_ || started_) return;
+  timer_ = v.after(D_, [this]() {
+    if (startStep_) startStep_();
+  });
+}
+
+void TimedObstacle::start(Visit& v, std::vector<Move> moves) {
+  eng::cancelTimer(timer_);
+  if (started_ || stopped_) return;
+  started_ = true;
+  moves_ = std::move(moves);
+  issue(v, T_, moveDelay_);
+}
+
+void TimedObstacle::startNow() {
+  if (started_ || stopped_) return;
+  eng::cancelTimer(timer_);
+  if (startStep_) startStep_();
+}
+
+void TimedObstacle::issue(Visit& v, double time, double delay) {
+  for (auto& t : tweens_) eng::cancelTween(t);
+  tweens_.clear();
+  for (const auto& m : moves_) {
+    if (!m.obj || m.obj->removed()) continue;
+    eng::TweenParams p;
+    p.time = time;  // 0 or less: the end values at once, then the completion
+    p.delay = delay;
+    p.x = m.x;
+    p.y = m.y;
+    p.rotation = m.rotation;
+    p.onComplete = m.onComplete;
+    tweens_.push_back(v.tween(m.obj, std::move(p)));
+  }
+}
+
+void TimedObstacle::halt() {
+  eng::cancelTimer(timer_);
+  for (auto& t : tweens_) eng::cancelTween(t);
+  tweens_.clear();
+}
+
+void TimedObstacle::resume(Visit& v) {
+  if (stopped_) return;
+  std::int64_t a = v.activeSecondsAtResume();
+  if (!started_) {
+    lastDelay_ = retimedStartDelayMs(D_, a);
+    eng::cancelTimer(timer_);
+    if (lastDelay_ <= 0) {
+      if (startStep_) startStep_();
+    } else {
+      timer_ = v.after(lastDelay_, [this]() {
+        if (startStep_) startStep_();
+      });
+    }
+    return;
+  }
+  lastDelay_ = retimedMoveTimeMs(D_, T_, a);
+  issue(v, lastDelay_, 0);
+}
+
+void TimedObstacle::stop() {
+  halt();
+  stopped_ = true;
+}
+
+}  // namespace lvl

@@ -1,0 +1,110 @@
+// Timed obstacle re-timing: how a mechanism that moves by itself at times
+// counted from the scene build (a lowering gate, a drawbridge, a breaking
+// bridge, a railway crossing, a windmill...) keeps those times in active play
+// time, that is the play time not spent paused.
+//
+// The common form is a start timer of D ms armed at the scene build, whose
+// start step sets the started flag and issues the movement tweens (time T,
+// delay 10 ms). The platform clock goes on while the level is paused, so:
+//   pause, suspend   cancel the start timer and every movement tween; the
+//                    objects stay where they are;
+//   resume           with A the active seconds of the pause (the common
+//                    scene's start seconds, pause start and paused seconds):
+//                    not started: a new start timer of D - 1000 A ms (0 or
+//                    less runs the start step at once); started: every
+//                    movement tween again, also one that had finished, to the
+//                    same end value with the same completion, no delay, over
+//                    D + T - 1000 A ms (0 or less: end values at once, then
+//                    the completion);
+//   retry, result    cancel the timer and the tweens for good: nothing of the
+//                    mechanism runs again in that scene.
+// A position trigger may run the start step before D (start()); the resume
+// still counts from D.
+//
+// A mechanism holds one TimedObstacle and calls it from its hooks, or derives
+// from TimedObstacleItem, which does that for it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/display.h"
+#include "engine/runtime.h"
+#include "level/item.h"
+
+namespace lvl {
+
+class Visit;
+
+// The start timer's delay at a resume whose pause had `activeSeconds`.
+double retimedStartDelayMs(double startDelayMs, std::int64_t activeSeconds);
+// The movement tweens' time at such a resume.
+double retimedMoveTimeMs(double startDelayMs, double moveMs, std::int64_t activeSeconds);
+
+class TimedObstacle {
+ public:
+  // One movement tween: the object, the end values it moves to and the step
+  // that runs when it ends (again after each re-issue).
+  struct Move {
+    eng::ObjPtr obj;
+    std::optional<double> x, y, rotation;
+    std::function<void()> onComplete;
+  };
+
+  TimedObstacle(double startDelayMs, double moveMs, double moveDelayMs = 10)
+      : D_(startDelayMs), T_(moveMs), moveDelay_(moveDelayMs) {}
+
+  // Scene build: arms the start timer, which runs `startStep`. The start step
+  // is the mechanism's; it calls start() with its moves.
+  void arm(Visit& v, std::function<void()> startStep);
+  // The start step's common part: the start timer cancelled (a trigger may
+  // come before it), the started flag set and the moves issued over T after
+  // the move delay. Does nothing once started or stopped.
+  void start(Visit& v, std::vector<Move> moves = {});
+  // Runs the mechanism's start step now (a position trigger before D).
+  void startNow();
+
+  // Pause and suspend: the timer and the tweens cancelled.
+  void halt();
+  // Resume: re-arms the timer or re-issues the tweens by the active seconds.
+  void resume(Visit& v);
+  // Retry and the result: halted for good.
+  void stop();
+
+  bool started() const { return started_; }
+  bool stopped() const { return stopped_; }
+  bool waiting() const { return eng::timerActive(timer_); }
+  double startDelayMs() const { return D_; }
+  double moveMs() const { return T_; }
+  // The times the last resume gave (for the mechanism's own additions).
+  double lastResumeDelayMs() const { return lastDelay_; }
+
+ private:
+  void issue(Visit& v, double time, double delay);
+  double D_, T_, moveDelay_;
+  std::function<void()> startStep_;
+  eng::TimerHandle timer_;
+  std::vector<Move> moves_;
+  std::vector<eng::TweenHandle> tweens_;
+  bool started_ = false, stopped_ = false;
+  double lastDelay_ = 0;
+};
+
+// A catalogue item whose one timed mechanism follows the rule: the hooks of
+// pause, suspend, resume, retry and the result call its TimedObstacle. A
+// subclass that adds to a hook calls the base's too.
+class TimedObstacleItem : public Item {
+ public:
+  TimedObstacleItem(double startDelayMs, double moveMs) : timing(startDelayMs, moveMs) {}
+  void pause(Visit&) override { timing.halt(); }
+  void suspend(Visit&) override { timing.halt(); }
+  void resume(Visit& v) override { timing.resume(v); }
+  void retry(Visit&) override { timing.stop(); }
+  void resultFinal(Visit&) override { timing.stop(); }
+
+  TimedObstacle timing;
+};
+
+}  // namespace lvl

@@ -1,0 +1,109 @@
+// Driving a level headless as a player does: into the level from the level
+// selection (with the levels before it passed), waiting for Go, setting the
+// meter, Go, and running to the pole test; and looking at the world group.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "level/level_module.h"
+#include "level/visit.h"
+#include "levels/sheets.h"
+#include "shell/level_selection.h"
+#include "support/game_fixture.h"
+
+class LevelDrive : public GameTest {
+ protected:
+  lvl::Visit* v() { return lvl::currentVisit(); }
+
+  bool runUntil(const std::function<bool()>& done, double maxMs = 60000) {
+    double until = eng::nowMs() + maxMs;
+    while (!done()) {
+      if (eng::nowMs() >= until) return false;
+      eng::stepFrame();
+    }
+    return true;
+  }
+  // From the menu through the level selection into level n; the levels
+  // before it count as passed.
+  void enterLevel(int n) {
+    putDoc("level.txt", "[{\"level\":" + std::to_string(n - 1) + "},{\"level\":0},{\"level\":0}]");
+    startToMenu();
+    tapButton("playButton");
+    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "levelSelection"; }, 3000));
+    run(400);
+    double x = 0, y = 0;
+    levelselect::buttonCentre(n, x, y);
+    tap(x, y);
+    std::string scene = "level_" + std::to_string(n);
+    ASSERT_TRUE(runUntil([&] { return eng::currentScene() == scene; }, 3000));
+    ASSERT_NE(v(), nullptr);
+  }
+  void retryAndReenter(int n) {
+    tapButton("retryButton");
+    std::string scene = "level_" + std::to_string(n);
+    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "loadlevel"; }, 3000));
+    ASSERT_TRUE(runUntil([&] { return eng::currentScene() == scene; }, 3000));
+    ASSERT_NE(v(), nullptr);
+  }
+  void waitForGo(double maxMs = 10000) {
+    ASSERT_TRUE(runUntil([&] { return v() && v()->goButton->effectivelyVisible(); }, maxMs));
+  }
+  // Sets the meter with the slider's down and up buttons and presses Go.
+  void goAt(int meter) {
+    while (v()->meter > meter) tapButton("upButton");
+    while (v()->meter < meter) tapButton("downButton");
+    tapButton("startButton");
+  }
+  bool runToPoleTest(double maxMs = 60000) {
+    return runUntil([&] { return v() && v()->outcome.tested; }, maxMs);
+  }
+  bool runEnded() { return v() && v()->started && !v()->runFlag; }
+  int count(const std::string& text) { return static_cast<int>(traceWith(text).size()); }
+  anim::LevelInfoRow row(int n) {
+    auto rows = dbRows();
+    return static_cast<int>(rows.size()) >= n ? rows[n - 1] : anim::LevelInfoRow{};
+  }
+
+  // World group children.
+  int worldIndex(const std::function<bool(eng::DisplayObject*)>& match, int from = 0) {
+    const auto& kids = v()->world->children();
+    for (std::size_t i = from; i < kids.size(); ++i)
+      if (match(kids[i].get())) return static_cast<int>(i);
+    return -1;
+  }
+  int imageIndex(const std::string& file, int from = 0) {
+    return worldIndex(
+        [&](eng::DisplayObject* o) {
+          return o->kind() == eng::Kind::Image && static_cast<eng::Image*>(o)->file() == file;
+        },
+        from);
+  }
+  int namedIndex(const std::string& name, int from = 0) {
+    return worldIndex([&](eng::DisplayObject* o) { return o->name == name; }, from);
+  }
+  eng::DisplayObject* named(const std::string& name) {
+    int i = namedIndex(name);
+    return i < 0 ? nullptr : v()->world->child(i).get();
+  }
+  std::vector<eng::DisplayObject*> allNamed(const std::string& name) {
+    std::vector<eng::DisplayObject*> out;
+    for (auto& c : v()->world->children())
+      if (c->name == name) out.push_back(c.get());
+    return out;
+  }
+  std::vector<eng::Image*> images(const std::string& file) {
+    std::vector<eng::Image*> out;
+    for (auto& c : v()->world->children())
+      if (c->kind() == eng::Kind::Image && static_cast<eng::Image*>(c.get())->file() == file)
+        out.push_back(static_cast<eng::Image*>(c.get()));
+    return out;
+  }
+  // Milestone labels drawn in the world, in order.
+  std::vector<std::string> milestoneLabels() {
+    std::vector<std::string> out;
+    for (auto& c : v()->world->children())
+      if (c->kind() == eng::Kind::Text) out.push_back(static_cast<eng::Text*>(c.get())->text());
+    return out;
+  }
+};
