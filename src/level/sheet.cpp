@@ -26,6 +26,9 @@ void checkSheet(const Sheet& s) {
   if (s.worldWidth != 1920 && s.worldWidth != 2400 && s.worldWidth != 2880)
     sheetFail(s, "world width " + std::to_string(s.worldWidth) + " is not 1920, 2400 or 2880");
   if (s.theme < 0 || s.theme > 4) sheetFail(s, "theme " + std::to_string(s.theme) + " is not 1 to 4");
+  // The panels choose their skin art by the skin levels, the scene by theme 4.
+  if (s.theme && (s.theme == 4) != isSkinLevel(s.number))
+    sheetFail(s, isSkinLevel(s.number) ? "a skin level must have theme 4" : "only the skin levels have theme 4");
   if (!(s.poles.left < s.poles.right)) sheetFail(s, "the left pole must stand left of the right pole");
   if (s.poles.left < 0 || s.poles.right > s.worldWidth) sheetFail(s, "a pole stands outside the world");
   if (s.floor.empty()) sheetFail(s, "no floor rectangles");

@@ -49,6 +49,12 @@ TEST(Skin4Sheets, EverySkinLevelGetsTheVariantFromItsTheme) {
   auto items = lvl::makeItems(s);
   EXPECT_EQ(std::count_if(items.begin(), items.end(), [](auto& it) { return it->useName == lvl::kSkin4Item; }),
             1);
+  // Skin art and the panels' skin must go together: theme 4 for exactly the skin levels.
+  s.theme = 3;
+  EXPECT_THROW(lvl::checkSheet(s), lvl::SheetError);
+  auto other = *lvl::levelSheet(6);
+  other.theme = 4;
+  EXPECT_THROW(lvl::checkSheet(other), lvl::SheetError);
 }
 
 TEST_F(Skin4Test, Level4IsDrawnWithTheSkinArtAndTexts) {
