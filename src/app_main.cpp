@@ -10,7 +10,10 @@
 int main(int argc, char** argv) {
   eng::AppOptions opt = eng::parseOptions(argc, argv, "tarvello");
   if (opt.help) {
-    std::cout << eng::optionsHelp("tarvello");
+    std::cout << eng::optionsHelp("tarvello")
+              << "\nFor developers:\n"
+              << "  --probe LEVEL METER [METER2]  play one run of a level headless and print the outcome\n"
+              << "  --probe LEVEL FROM-TO         the same for every meter value from FROM to TO\n";
     return 0;
   }
   if (!opt.error.empty()) {

@@ -129,7 +129,7 @@ std::string optionsHelp(const std::string& appName) {
     << "\n"
     << "Script commands (one a line, # starts a comment):\n"
     << "  wait MS | tap X Y | down X Y | move X Y | up X Y | back | suspend | resume\n"
-    << "  answer N | shot FILE | tree FILE | quit\n";
+    << "  answer N | shot FILE [W H] | tree FILE | quit\n";
   return s.str();
 }
 
