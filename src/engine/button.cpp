@@ -89,4 +89,22 @@ std::shared_ptr<Button> newButton(Group* parent, ButtonSpec spec) {
   return b;
 }
 
+std::shared_ptr<Button> newButton(Group* parent, const std::string& id, const std::string& image, double w,
+                                  double h, const std::string& pressed, double pw, double ph, double x, double y,
+                                  std::function<void(const ButtonEvent&)> onRelease) {
+  ButtonSpec spec;
+  spec.id = id;
+  spec.defaultSrc = image;
+  spec.defaultW = w;
+  spec.defaultH = h;
+  spec.overSrc = pressed;
+  spec.overW = pw;
+  spec.overH = ph;
+  spec.onRelease = std::move(onRelease);
+  auto b = newButton(parent, std::move(spec));
+  b->x = x;
+  b->y = y;
+  return b;
+}
+
 }  // namespace eng

@@ -47,5 +47,9 @@ class Button : public Group {
 
 // Centred at (0, 0) of its own group; place it with x/y.
 std::shared_ptr<Button> newButton(Group* parent, ButtonSpec spec);
+// The common case: a default and a pressed image, centred at (x, y).
+std::shared_ptr<Button> newButton(Group* parent, const std::string& id, const std::string& image, double w,
+                                  double h, const std::string& pressed, double pw, double ph, double x, double y,
+                                  std::function<void(const ButtonEvent&)> onRelease = nullptr);
 
 }  // namespace eng

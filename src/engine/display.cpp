@@ -468,6 +468,13 @@ std::shared_ptr<Image> newImageRect(Group* parent, const std::string& file, doub
   return o;
 }
 
+std::shared_ptr<Image> newImageRect(Group* parent, const std::string& file, double w, double h, double x, double y) {
+  auto img = newImageRect(parent, file, w, h);
+  img->x = x;
+  img->y = y;
+  return img;
+}
+
 std::shared_ptr<Rect> newRect(Group* parent, double left, double top, double w, double h) {
   auto o = std::make_shared<Rect>(w, h);
   o->x = left + w / 2;

@@ -251,6 +251,7 @@ extern const char* const kSystemFont;
 // centre in each case, so x/y then read the centre.
 std::shared_ptr<Group> newGroup(Group* parent = nullptr);
 std::shared_ptr<Image> newImageRect(Group* parent, const std::string& file, double w, double h);
+std::shared_ptr<Image> newImageRect(Group* parent, const std::string& file, double w, double h, double x, double y);
 std::shared_ptr<Rect> newRect(Group* parent, double left, double top, double w, double h);
 std::shared_ptr<Circle> newCircle(Group* parent, double cx, double cy, double r);
 std::shared_ptr<Line> newLine(Group* parent, double x1, double y1, double x2, double y2);

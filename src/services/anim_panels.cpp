@@ -29,31 +29,15 @@ using ReleaseFn = std::function<void(eng::Button&)>;
 
 ButtonPtr addButton(eng::Group* parent, const std::string& id, const std::string& image, double w, double h,
                     const std::string& pressed, double pw, double ph, double x, double y, ReleaseFn onRelease) {
-  eng::ButtonSpec spec;
-  spec.id = id;
-  spec.defaultSrc = image;
-  spec.defaultW = w;
-  spec.defaultH = h;
-  spec.overSrc = pressed;
-  spec.overW = pw;
-  spec.overH = ph;
+  std::function<void(const eng::ButtonEvent&)> release;
   if (onRelease)
-    spec.onRelease = [fn = std::move(onRelease)](const eng::ButtonEvent& e) {
+    release = [fn = std::move(onRelease)](const eng::ButtonEvent& e) {
       if (e.button) fn(*e.button);
     };
-  auto b = eng::newButton(parent, spec);
-  b->x = x;
-  b->y = y;
-  return b;
+  return eng::newButton(parent, id, image, w, h, pressed, pw, ph, x, y, std::move(release));
 }
 
-std::shared_ptr<eng::Image> addImage(eng::Group* parent, const std::string& file, double w, double h, double x,
-                                     double y) {
-  auto img = eng::newImageRect(parent, file, w, h);
-  img->x = x;
-  img->y = y;
-  return img;
-}
+using eng::newImageRect;
 
 // Claims the visit's one way out; false when another button already took it.
 bool claimExit(const PanelContext& ctx) {
@@ -104,10 +88,10 @@ eng::GroupPtr pauseScreen(const PanelContext& ctxIn) {
   auto copy = std::make_shared<std::optional<GameData>>(loadGameData());
 
   if (skin) {
-    addImage(g, "pause_back_4.png", 224, 280, kCentreX, kCentreY);
-    addImage(g, "pause_text.png", 77, 26, kCentreX, kCentreY - 118);
+    newImageRect(g, "pause_back_4.png", 224, 280, kCentreX, kCentreY);
+    newImageRect(g, "pause_text.png", 77, 26, kCentreX, kCentreY - 118);
   } else {
-    addImage(g, "pause_back.png", 388, 298, kCentreX, kCentreY);
+    newImageRect(g, "pause_back.png", 388, 298, kCentreX, kCentreY);
   }
 
   addButton(g, "quitButton", skin ? "levelselect-4.png" : "levelselect.png", skin ? 121 : 119, skin ? 41 : 53,
@@ -253,7 +237,7 @@ void drawStar(const std::shared_ptr<CompleteState>& st) {
     eng::tweenTo(st->tip, p);
   }
   anim::playSound(runState().StarRatingSound, 0);
-  auto lit = addImage(st->panel, st->litStar, st->litW, st->litH, st->starX[st->drawn], st->starY);
+  auto lit = newImageRect(st->panel, st->litStar, st->litW, st->litH, st->starX[st->drawn], st->starY);
   lit->name = "litStar";
   ++st->drawn;
   // The tip stays the front-most picture of the panel.
@@ -315,15 +299,15 @@ eng::GroupPtr levelCompleteScreen(const PanelContext& ctxIn) {
   const bool gameComplete = st->layout == CompleteLayout::GameComplete;
   const bool tutorial = st->layout == CompleteLayout::Tutorial;
 
-  if (gameComplete) addImage(g, "gamecomplete.png", 411, 298, kCentreX, kCentreY);
-  else if (skin) addImage(g, "levelcomplete-4.png", 226, 275, kCentreX, kCentreY);
-  else addImage(g, "levelcomplete.png", 390, 275, kCentreX, kCentreY);
+  if (gameComplete) newImageRect(g, "gamecomplete.png", 411, 298, kCentreX, kCentreY);
+  else if (skin) newImageRect(g, "levelcomplete-4.png", 226, 275, kCentreX, kCentreY);
+  else newImageRect(g, "levelcomplete.png", 390, 275, kCentreX, kCentreY);
 
   st->starY = kCentreY - 70;
   for (int i = 0; i < 3; ++i) {
     st->starX[i] = kCentreX - 32 + 32 * i;
-    auto unlit = skin ? addImage(g, "star-big-disabled-4.png", 27, 26, st->starX[i], st->starY)
-                      : addImage(g, "star-big-disabled.png", 25, 24, st->starX[i], st->starY);
+    auto unlit = skin ? newImageRect(g, "star-big-disabled-4.png", 27, 26, st->starX[i], st->starY)
+                      : newImageRect(g, "star-big-disabled.png", 25, 24, st->starX[i], st->starY);
     unlit->name = "unlitStar";
   }
   st->litStar = skin ? "star-big-4.png" : "star-big.png";
@@ -385,7 +369,7 @@ eng::GroupPtr levelCompleteScreen(const PanelContext& ctxIn) {
   }
 
   // The tip, at the top of the panel, comes in with the stars of a 1- or 2-star result.
-  st->tip = addImage(g, tipFile, 415, 28, kCentreX, kCentreY - 146);
+  st->tip = newImageRect(g, tipFile, 415, 28, kCentreX, kCentreY - 146);
   st->tip->name = "tip";
   st->tip->alpha = 0;
   if (gameComplete) st->tip->isVisible = false;
@@ -457,7 +441,7 @@ eng::GroupPtr rateUs() {
   shade->alpha = 0.7;
   shade->addTouchListener([](const eng::TouchEvent&) { return true; });
   shade->addTapListener([](const eng::TapEvent&) { return true; });
-  addImage(prompt.get(), "tarvello-rateus-bg.png", 385, 280, 240, 160);
+  newImageRect(prompt.get(), "tarvello-rateus-bg.png", 385, 280, 240, 160);
 
   std::weak_ptr<eng::Group> weak = prompt;
   addButton(prompt.get(), "NoButton", "no-btn.png", 98, 50, "no-btn.png", 98 * 0.9, 50 * 0.9, 240 - 60, 250,
@@ -490,8 +474,8 @@ eng::GroupPtr levelFailed(const PanelContext& ctxIn, int nextAllowed) {
   auto panel = eng::newGroup();
   panel->name = "levelFailedPanel";
   eng::Group* g = panel.get();
-  if (skin) addImage(g, "game_over_back-4.png", 226, 286, kCentreX, kCentreY);
-  else addImage(g, "game_over_back.png", 280, 264, kCentreX, kCentreY);
+  if (skin) newImageRect(g, "game_over_back-4.png", 226, 286, kCentreX, kCentreY);
+  else newImageRect(g, "game_over_back.png", 280, 264, kCentreX, kCentreY);
 
   const double w = skin ? 123 : 105, h = skin ? 43 : 55, pw = skin ? 120 : 103, ph = skin ? 41 : 53;
   const double step = skin ? 52 : 62;

@@ -44,28 +44,12 @@ namespace {
 constexpr double kPageWidth = 480;
 constexpr double kPagingY = 293;
 
-std::shared_ptr<eng::Image> addImage(eng::Group* parent, const std::string& file, double w, double h, double x,
-                                     double y) {
-  auto img = eng::newImageRect(parent, file, w, h);
-  img->x = x;
-  img->y = y;
-  return img;
-}
+using eng::newImageRect;
 
+// The selection's buttons show the same picture slightly smaller when pressed.
 std::shared_ptr<eng::Button> addButton(eng::Group* parent, const std::string& id, const std::string& image, double w,
                                        double h, double pw, double ph, double x, double y) {
-  eng::ButtonSpec spec;
-  spec.id = id;
-  spec.defaultSrc = image;
-  spec.defaultW = w;
-  spec.defaultH = h;
-  spec.overSrc = image;
-  spec.overW = pw;
-  spec.overH = ph;
-  auto b = eng::newButton(parent, spec);
-  b->x = x;
-  b->y = y;
-  return b;
+  return eng::newButton(parent, id, image, w, h, image, pw, ph, x, y);
 }
 
 void tap() { anim::playSound(runState().tapSound, 0); }
@@ -98,18 +82,18 @@ class LevelSelection : public eng::SceneModule {
     pages->name = "pages";
     visit->pages = pages;
     for (int i = 0; i < 2; ++i) {
-      auto sky = addImage(pages.get(), "sky.png", 960, 230, 480 + 960 * i, 115);
-      auto floor = addImage(pages.get(), "floorLine.png", 960, 100, 480 + 960 * i, 280);
+      auto sky = newImageRect(pages.get(), "sky.png", 960, 230, 480 + 960 * i, 115);
+      auto floor = newImageRect(pages.get(), "floorLine.png", 960, 100, 480 + 960 * i, 280);
       for (auto* o : {static_cast<eng::DisplayObject*>(sky.get()), static_cast<eng::DisplayObject*>(floor.get())}) {
         o->alpha = 0.4;
         if (i == 1) o->xScale = -1;
       }
     }
-    for (int p = 0; p < 3; ++p) addImage(pages.get(), "transprent.png", 464, 236, 240 + kPageWidth * p, 160);
+    for (int p = 0; p < 3; ++p) newImageRect(pages.get(), "transprent.png", 464, 236, 240 + kPageWidth * p, 160);
 
-    auto title = addImage(root.get(), "level-selection.png", 303, 28, 240, 22);
-    auto poleLeft = addImage(root.get(), "poll.png", 26, 40, 240 - 151 - 22, 24);
-    auto poleRight = addImage(root.get(), "poll.png", 26, 40, 240 + 151 + 22, 24);
+    auto title = newImageRect(root.get(), "level-selection.png", 303, 28, 240, 22);
+    auto poleLeft = newImageRect(root.get(), "poll.png", 26, 40, 240 - 151 - 22, 24);
+    auto poleRight = newImageRect(root.get(), "poll.png", 26, 40, 240 + 151 + 22, 24);
 
     // 5. The 50 level buttons.
     for (int n = 1; n <= rs.totalLevel; ++n) addLevelButton(pages.get(), n, n <= bound, visit);
@@ -204,13 +188,13 @@ class LevelSelection : public eng::SceneModule {
     levelselect::buttonCentre(n, x, y);
     auto g = eng::newGroup(pages);
     g->name = "levelButton" + std::to_string(n);
-    addImage(g.get(), "level-select-but.png", 70, 50, x, y);
+    newImageRect(g.get(), "level-select-but.png", 70, 50, x, y);
     if (unlocked) {
       int stars = static_cast<int>(
           db_.scalar(Sql("SELECT totalStar FROM levelInfo WHERE levelNo = ") << n).value_or(0));
       stars = std::clamp(stars, 0, 3);
       for (int i = 0; i < 3; ++i)
-        addImage(g.get(), i < stars ? "star-big1.png" : "star-big-disabled1.png", 15, 15, x - 13 + 13 * i, y + 12);
+        newImageRect(g.get(), i < stars ? "star-big1.png" : "star-big-disabled1.png", 15, 15, x - 13 + 13 * i, y + 12);
       auto number = eng::newText(g.get(), std::to_string(n), 0, 0, "Arial-BoldMT", 22);
       number->name = "levelNumber";
       number->color = eng::Color{255, 160, 0, 1};
@@ -224,7 +208,7 @@ class LevelSelection : public eng::SceneModule {
         return true;
       });
     } else {
-      auto lock = addImage(g.get(), "lock.png", 30, 35, x, y);
+      auto lock = newImageRect(g.get(), "lock.png", 30, 35, x, y);
       lock->name = "lock";
       g->addTapListener([visit](const eng::TapEvent&) {
         if (visit->leaving) return true;

@@ -47,27 +47,22 @@ class LoadLevel : public eng::SceneModule {
   }
 };
 
+// The "menu" button of these screens: acts once, then fades to the target.
+void menuButtonTo(eng::Group* root, const std::string& id, double x, double y, const std::string& target) {
+  auto b = eng::newButton(root, id, "menu-up.png", 80, 40, "menu-down.png", 80, 40, x, y);
+  eng::Button* raw = b.get();
+  b->onRelease = [raw, target](const eng::ButtonEvent&) {
+    if (!raw->isActive) return;
+    raw->isActive = false;
+    eng::gotoScene(target, eng::Effect::Fade);
+  };
+}
+
 class LevelComplete : public eng::SceneModule {
  public:
   eng::GroupPtr create() override {
     auto root = eng::newGroup();
-    eng::ButtonSpec spec;
-    spec.id = "menuButton";
-    spec.defaultSrc = "menu-up.png";
-    spec.defaultW = 80;
-    spec.defaultH = 40;
-    spec.overSrc = "menu-down.png";
-    spec.overW = 80;
-    spec.overH = 40;
-    auto b = eng::newButton(root.get(), spec);
-    b->x = 240;
-    b->y = 160;
-    eng::Button* raw = b.get();
-    b->onRelease = [raw](const eng::ButtonEvent&) {
-      if (!raw->isActive) return;
-      raw->isActive = false;
-      eng::gotoScene("loadmenu", eng::Effect::Fade);
-    };
+    menuButtonTo(root.get(), "menuButton", 240, 160, "loadmenu");
     return root;
   }
 };
@@ -85,24 +80,7 @@ class Placeholder : public eng::SceneModule {
     auto note = eng::newText(root.get(), "coming soon", 0, 0, "Arial-BoldMT", 16);
     note->x = 240;
     note->y = 150;
-    eng::ButtonSpec spec;
-    spec.id = "backButton";
-    spec.defaultSrc = "menu-up.png";
-    spec.defaultW = 80;
-    spec.defaultH = 40;
-    spec.overSrc = "menu-down.png";
-    spec.overW = 80;
-    spec.overH = 40;
-    auto b = eng::newButton(root.get(), spec);
-    b->x = 240;
-    b->y = 220;
-    eng::Button* raw = b.get();
-    std::string target = backTo_;
-    b->onRelease = [raw, target](const eng::ButtonEvent&) {
-      if (!raw->isActive) return;
-      raw->isActive = false;
-      eng::gotoScene(target, eng::Effect::Fade);
-    };
+    menuButtonTo(root.get(), "backButton", 240, 220, backTo_);
     return root;
   }
 

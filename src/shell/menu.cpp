@@ -26,22 +26,7 @@ void storeGameData(Change change) {
   anim::writeGameData(d);
 }
 
-std::shared_ptr<eng::Button> addButton(eng::Group* g, const std::string& id, const std::string& img, double w,
-                                       double h, const std::string& pressedImg, double pw, double ph, double x,
-                                       double y) {
-  eng::ButtonSpec spec;
-  spec.id = id;
-  spec.defaultSrc = img;
-  spec.defaultW = w;
-  spec.defaultH = h;
-  spec.overSrc = pressedImg;
-  spec.overW = pw;
-  spec.overH = ph;
-  auto b = eng::newButton(g, spec);
-  b->x = x;
-  b->y = y;
-  return b;
-}
+using eng::newButton;
 
 // Positions on the 480 x 320 background (centres); the banner takes the
 // bottom strip.
@@ -157,7 +142,7 @@ class Menu : public eng::SceneModule {
     bg->x = 240;
     bg->y = 160;
 
-    auto rate = addButton(root, "rateusBtn", "rate-us.png", 50, 27, "rate-us.png", 47, 25, kRateX, kRateY);
+    auto rate = newButton(root, "rateusBtn", "rate-us.png", 50, 27, "rate-us.png", 47, 25, kRateX, kRateY);
     std::weak_ptr<eng::Button> rateWeak = rate;
     rate->onRelease = [rateWeak](const eng::ButtonEvent& e) {
       eng::Button* b = e.button;
@@ -177,7 +162,7 @@ class Menu : public eng::SceneModule {
           1, rateWeak.lock());
     };
 
-    auto play = addButton(root, "playButton", "play-but.png", 118, 64, "play-but.png", 115, 62, kPlayX, kPlayY);
+    auto play = newButton(root, "playButton", "play-but.png", 118, 64, "play-but.png", 115, 62, kPlayX, kPlayY);
     play->onRelease = [](const eng::ButtonEvent& e) {
       eng::Button* b = e.button;
       if (!b || !b->isActive) return;
@@ -187,7 +172,7 @@ class Menu : public eng::SceneModule {
     };
 
     auto help =
-        addButton(root, "helpButton", "helpsmall-but.png", 111, 58, "helpsmall-but.png", 107, 55, kHelpX, kHelpY);
+        newButton(root, "helpButton", "helpsmall-but.png", 111, 58, "helpsmall-but.png", 107, 55, kHelpX, kHelpY);
     help->onRelease = [](const eng::ButtonEvent& e) {
       eng::Button* b = e.button;
       if (!b || !b->isActive) return;
@@ -198,7 +183,7 @@ class Menu : public eng::SceneModule {
     };
 
     auto more =
-        addButton(root, "moreButton", "more-apps-but.png", 113, 63, "more-apps-but.png", 110, 61, kMoreX, kMoreY);
+        newButton(root, "moreButton", "more-apps-but.png", 113, 63, "more-apps-but.png", 110, 61, kMoreX, kMoreY);
     moreButton_ = more;
     std::weak_ptr<eng::Button> moreWeak = more;
     more->onRelease = [moreWeak](const eng::ButtonEvent& e) {
@@ -217,10 +202,10 @@ class Menu : public eng::SceneModule {
 
     // The music switch: two buttons on one spot, one of them visible.
     auto musicOff =
-        addButton(root, "musicButton", "music-off.png", 53, 41, "music-on.png", 53, 41, kMusicX, kMusicY);
+        newButton(root, "musicButton", "music-off.png", 53, 41, "music-on.png", 53, 41, kMusicX, kMusicY);
     musicOff->name = "musicSwitchOff";
     auto musicOn =
-        addButton(root, "musicButtonOn", "music-on.png", 53, 41, "music-off.png", 53, 41, kMusicX, kMusicY);
+        newButton(root, "musicButtonOn", "music-on.png", 53, 41, "music-off.png", 53, 41, kMusicX, kMusicY);
     musicOn->name = "musicSwitchOn";
     bool musicOnShown = rs.musicMute == 0 || rs.musicMute == 2;
     musicOn->isVisible = musicOnShown;
@@ -248,10 +233,10 @@ class Menu : public eng::SceneModule {
 
     // The sound switch, likewise (its off image keeps the id musicButton).
     auto soundOff =
-        addButton(root, "musicButton", "sound-off.png", 57, 45, "sound-on.png", 57, 45, kSoundX, kSoundY);
+        newButton(root, "musicButton", "sound-off.png", 57, 45, "sound-on.png", 57, 45, kSoundX, kSoundY);
     soundOff->name = "soundSwitchOff";
     auto soundOn =
-        addButton(root, "soundButtonOn", "sound-on.png", 57, 45, "sound-off.png", 57, 45, kSoundX, kSoundY);
+        newButton(root, "soundButtonOn", "sound-on.png", 57, 45, "sound-off.png", 57, 45, kSoundX, kSoundY);
     soundOn->name = "soundSwitchOn";
     soundOn->isVisible = rs.soundMute == 0;
     soundOff->isVisible = rs.soundMute != 0;
