@@ -79,14 +79,6 @@ void startApp(const std::filesystem::path& dataDir, std::uint64_t seed) {
   gameStartUp();
 }
 
-bool runUntil(const std::function<bool()>& done, double maxMs) {
-  double until = eng::nowMs() + maxMs;
-  while (!done()) {
-    if (eng::nowMs() >= until) return false;
-    eng::stepFrame();
-  }
-  return true;
-}
 
 bool waitForMenu() {
   return runUntil([] { return eng::currentScene() == "menu"; }, 5000);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime.h"
+
 namespace bench {
 
 struct LevelCase {
@@ -55,7 +57,7 @@ void unlockUpTo(const std::filesystem::path& dataDir, int level);
 // main's start-up); no frame is run yet.
 void startApp(const std::filesystem::path& dataDir, std::uint64_t seed = 1);
 // Frames until the condition holds or maxMs of game time passed.
-bool runUntil(const std::function<bool()>& done, double maxMs);
+using eng::runUntil;
 bool waitForMenu();  // loadmenu lasts 500 ms
 // A touch that begins and ends at the centre of the visible button with the id.
 bool tapButton(const std::string& id);

@@ -622,6 +622,15 @@ void runFor(double ms) {
   while (nowMs() + kEps < target && !exitRequested()) stepFrame();
 }
 
+bool runUntil(const std::function<bool()>& done, double maxMs) {
+  double until = nowMs() + maxMs;
+  while (!done()) {
+    if (nowMs() >= until) return false;
+    stepFrame();
+  }
+  return true;
+}
+
 // ---- engine lifetime --------------------------------------------------------------------------------------
 
 void initEngine(const EngineConfig& cfg) {

@@ -159,6 +159,8 @@ void injectSystemEvent(SystemEventType t);
 void stepFrame();
 // Runs frames until the clock has advanced by at least ms.
 void runFor(double ms);
+// Runs frames until done() holds (true) or maxMs have passed (false).
+bool runUntil(const std::function<bool()>& done, double maxMs);
 
 // ---- engine lifetime -----------------------------------------------------------
 struct EngineConfig {

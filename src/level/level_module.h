@@ -35,6 +35,7 @@ class LevelModule : public eng::SceneModule {
   int checkComplete = 0;
   int levelUpdate = 0;
   double carStopPart = 0;
+  std::vector<double> fatakShape;  // a lowering gate's body polygon, set by its build
   double vx = 0, vy = 0;
   std::shared_ptr<Visit> visit;    // the visit shown now (or last shown)
 

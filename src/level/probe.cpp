@@ -38,14 +38,7 @@ bool parseInt(const std::string& s, int& out) {
   return true;
 }
 
-bool runUntil(const std::function<bool()>& done, double maxMs) {
-  double until = eng::nowMs() + maxMs;
-  while (!done()) {
-    if (eng::nowMs() >= until) return false;
-    eng::stepFrame();
-  }
-  return true;
-}
+using eng::runUntil;
 
 void tapObject(eng::DisplayObject* o) {
   eng::Bounds b = o->stageBounds();
@@ -117,9 +110,13 @@ ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::str
           return true;
         }
         if (v->outcome.tested && (!v->outcome.passed || v->outcome.stars > 0)) return true;
-        if (next < meters.size() && v->goButton && v->goButton->effectivelyVisible() && v->goButton->isActive &&
-            !v->runFlag && !eng::alertOpen()) {
-          v->setMeter(meters[next++]);
+        // A two-stage level takes a Go per drive; once the values run out the
+        // meter stays where the last drive left it, as a player's would.
+        if ((next < meters.size() || v->started) && v->goButton && v->goButton->effectivelyVisible() &&
+            v->goButton->isActive && !v->runFlag && !eng::alertOpen()) {
+          if (next < meters.size()) v->setMeter(meters[next++]);
+          if (std::getenv("TARVELLO_PROBE_TRACE"))
+            std::fprintf(stderr, "probe: Go at meter %d, car x %.1f y %.1f\n", v->meter, v->carX(), v->carY());
           tapObject(v->goButton.get());
         }
         return false;
@@ -131,6 +128,9 @@ ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::str
   } else if (!v) {
     r.error = "level " + std::to_string(level) + " cannot be played (see the console)";
   } else if (!ok || !v->outcome.tested) {
+    if (std::getenv("TARVELLO_PROBE_TRACE"))
+      std::fprintf(stderr, "probe: car x %.1f y %.1f run %d started %d go shown %d active %d\n", v->carX(),
+                   v->carY(), v->runFlag, v->started, v->goButton->effectivelyVisible(), v->goButton->isActive);
     r.error = "the run did not end within four minutes";
   } else {
     r.ended = true;

@@ -24,6 +24,19 @@ void registerCatalogue() {
   registerWoodenBoxes();
   registerLoweringGate();
   registerTrees();
+  registerRoadDitch();
+  registerHalfCurve();
+  registerDownRamp();
+  registerRoughSlope();
+  registerPlateauClimb();
+  registerRaisedBlock();
+  registerTiltedPlank();
+  registerDrawbridge();
+  registerBreakingBridge();
+  registerTwoStageRun();
+  registerCraneCarry();
+  registerRailwayCrossing();
+  registerDownhillStart();
 }
 
 }  // namespace lvl

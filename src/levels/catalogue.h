@@ -60,6 +60,49 @@
 //                  (levels/timed_obstacle.h keeps its times across pauses)
 //   "trees"        no parameters: four trees (six in a 2880 world) over
 //                  the backdrops; AfterBackdrops
+//   "two_stage_run" z1Left, z1Right, z1Y, standstillMargin, reversalMargin,
+//                  loop ("every"/"first"), keepLoop, reversalDropsSuspend,
+//                  resumeCamera ("always"/"active"), pushVy: two drives,
+//                  two zones (levels/two_stage_run.h); AfterPoles
+//   "crane_carry"  x, y, hookY, liftCarY, liftY, carryCarX, carryX, setCarY,
+//                  setY, upY: lifts the car out of zone 1 at the zone-1
+//                  stop and sets it down further on; AfterCar
+//   Terrain shapes (BeforeGround) take a picture: art true, picFile, picW,
+//   picH, picX, picY, picXScale, picYScale, picRotation, picAt ("floor",
+//   "road" or "ground"; levels/shape_art.h) with the defaults below.
+//   "road_ditch"   x0, b 272: inverted cosine trough x0 .. x0 + 350 (the
+//                  sheet leaves that floor gap); "khado.png" 350 x 170 at
+//                  (x0 + 175, 227), ground
+//   "half_curve"   x0, friction 0.3; fallX0 (falling half, when given),
+//                  fallFriction 0.5; sound false, soundD 60. Rising picture
+//                  "level-4.png" 156 x 70 mirrored at (x0 + 95, 195), falling
+//                  one (fallPic...) at (fallX0 + 85, 195), ground
+//   "down_ramp"    x0, b 215.5, d 1.5, e 250: falling 5 per step from
+//                  b - 30; "slope.png" 182 x 56 at (x0 + 80, 210), floor
+//   "rough_slope"  form "climb" (x0 495, b 250, e 900, friction 0.1;
+//                  "slope_33.png" mirrored at (550, 235)) or "descend" (x0
+//                  355, b 140, e 1550, friction 0.3; "slope_33-4.png" at
+//                  (590, 180)); floor
+//   "plateau_climb" x0, e, b 231, hold true: cosine climb held flat 83 up;
+//                  "slope_38.png" 794 x 85 mirrored at (x0 + 410, 190), floor
+//   "raised_block" left, top, w, h; fill [0, 0, 0, 0] (0 .. 255): static
+//                  floor-preset rectangle; AfterFloor
+//   "tilted_plank" left; top 188.5, w 300, h 10, rotation 15: static
+//                  floor-preset plank; "slope.png" (1.7, 2.1) turned -5 at
+//                  (left + 135, 190), floor; AfterFloor
+//   "drawbridge"   l (left leaf centre x; the right leaf at l + 320), y 239,
+//                  startDelay 10000, moveTime 10000, triggerX, triggerY 190
+//                  (the hidden start trigger, levels/hidden_start_trigger.h):
+//                  two hidden leaves with static bodies and four turning art
+//                  pieces, the front ones over the car
+//   "breaking_bridge" deckX, deckY, startDelay 10000, triggerX, triggerY 190:
+//                  48 planks 10 x 5 breaking from the left every 150 ms
+//   "railway_crossing" x (right post): boom, posts and an invisible static bar
+//                  80 x 10 at x + 40 .. x + 120 rising and falling every
+//                  5000 ms, the light in the HUD group; AfterPoles
+//   "downhill_start" pressArms false, pushY 400: the car at (110, 10) on a
+//                  start slope held by a chock; Go's release removes it and
+//                  starts the run 100 ms later; BeforeGround
 #pragma once
 
 namespace lvl {
@@ -86,5 +129,18 @@ void registerMudPatch();
 void registerWoodenBoxes();
 void registerLoweringGate();
 void registerTrees();
+void registerDrawbridge();
+void registerBreakingBridge();
+void registerRoadDitch();
+void registerHalfCurve();
+void registerDownRamp();
+void registerRoughSlope();
+void registerPlateauClimb();
+void registerRaisedBlock();
+void registerTiltedPlank();
+void registerTwoStageRun();
+void registerCraneCarry();
+void registerRailwayCrossing();
+void registerDownhillStart();
 
 }  // namespace lvl

@@ -5,6 +5,7 @@
 #include "levels/sheets.h"
 
 #include "level/item.h"
+#include "level/level_module.h"
 #include "level/visit.h"
 #include "services/anim.h"
 
@@ -20,6 +21,20 @@ class DoubleFireworks : public Item {
     if (v.outcome.stars == 3)
       if (auto fw = anim::fireWorks()) v.hud->insert(fw);
   }
+};
+
+// Level 4 hands the left pole's x to the score directly: its module's
+// carStopPart keeps whatever it held before the success.
+class PoleXPassedDirectly : public Item {
+ public:
+  void configure(Visit& v) override { kept_ = v.module.carStopPart; }
+  bool resultStep(Visit& v) override {
+    v.module.carStopPart = kept_;
+    return false;
+  }
+
+ private:
+  double kept_ = 0;
 };
 }  // namespace
 
@@ -39,6 +54,7 @@ Sheet level4Sheet() {
       ItemUse::of("camera_tour", {{"f", 1200}, {"k", 240}, {"tourTime", 600}, {"hold", 2500},
                                   {"backTime", 1500}, {"plainTime", 1000}}),
       ItemUse::local("double_fireworks", [] { return std::make_unique<DoubleFireworks>(); }),
+      ItemUse::local("pole_x_passed_directly", [] { return std::make_unique<PoleXPassedDirectly>(); }),
   };
   s.proximity = {ProximitySound::at(&RunState::MudSandSound, 795, 60),
                  ProximitySound::at(&RunState::CollisionSound, 1200, 60)};

@@ -15,13 +15,14 @@ Sheet level9Sheet() {
   s.poles = {1390, 1690, 210};        // success when 1425 < car x < 1645
   s.carX = 150;
   s.carY = 203;
-  // Bump pictures at (695, 224), (1195, 224) and (1235, 224); sounds at 635
-  // and 1135, none for the second of the double bump.
+  // Bump pictures at (695, 224), (1195, 224) and (1235, 224), a point above
+  // the skin's usual b - 3; sounds at 635 and 1135, none for the second of
+  // the double bump.
   s.items = {
       ItemUse::of("sand_patch", {{"x", 300}}),
-      ItemUse::of("speed_bump", {{"x0", 655}, {"b", 228}}),
-      ItemUse::of("speed_bump", {{"x0", 1155}, {"b", 228}}),
-      ItemUse::of("speed_bump", {{"x0", 1195}, {"b", 228}, {"sound", false}}),
+      ItemUse::of("speed_bump", {{"x0", 655}, {"b", 228}, {"picY", 224}}),
+      ItemUse::of("speed_bump", {{"x0", 1155}, {"b", 228}, {"picY", 224}}),
+      ItemUse::of("speed_bump", {{"x0", 1195}, {"b", 228}, {"picY", 224}, {"sound", false}}),
   };
   s.proximity = {ProximitySound::at(&RunState::MudSandSound, 300, 60)};
   return s;

@@ -10,6 +10,7 @@
 // down if the car is already past that point.
 #include "engine/physics.h"
 #include "level/item.h"
+#include "level/level_module.h"
 #include "level/visit.h"
 #include "levels/timed_obstacle.h"
 #include "shell/run_state.h"
@@ -50,7 +51,8 @@ class LoweringGate : public TimedObstacleItem {
     gate_->x = x_;
     gate_->y = 15;
     gate_->name = "gate";
-    part.shape = kGateShape;
+    v.module.fatakShape = kGateShape;
+    part.shape = v.module.fatakShape;
     eng::physics::addBody(gate_, eng::BodyType::Static, {part});
     timing.arm(v, [this, &v]() { startStep(v); });
   }

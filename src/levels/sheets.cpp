@@ -33,6 +33,18 @@ std::optional<Sheet> levelSheet(int number) {
     case 12: return level12Sheet();
     case 13: return level13Sheet();
     case 14: return level14Sheet();
+    case 15: return level15Sheet();
+    case 16: return level16Sheet();
+    case 17: return level17Sheet();
+    case 18: return level18Sheet();
+    case 20: return level20Sheet();
+    case 19: return level19Sheet();
+    case 21: return level21Sheet();
+    case 26: return level26Sheet();
+    case 22: return level22Sheet();
+    case 23: return level23Sheet();
+    case 24: return level24Sheet();
+    case 25: return level25Sheet();
     default: return std::nullopt;
   }
 }

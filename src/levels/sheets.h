@@ -30,6 +30,18 @@ Sheet level11Sheet();
 Sheet level12Sheet();
 Sheet level13Sheet();
 Sheet level14Sheet();
+Sheet level16Sheet();
+Sheet level17Sheet();
+Sheet level18Sheet();
+Sheet level20Sheet();
+Sheet level15Sheet();
+Sheet level21Sheet();
+Sheet level24Sheet();
+Sheet level19Sheet();
+Sheet level26Sheet();
+Sheet level22Sheet();
+Sheet level23Sheet();
+Sheet level25Sheet();
 
 // Tests: makes levelSheet(number) ask the function instead (an empty
 // function gives the level its own sheet back).

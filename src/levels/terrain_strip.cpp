@@ -32,6 +32,17 @@ Profile straightRising(double rise) {
   return {0, [rise](double, double previous) { return previous - rise; }};
 }
 
+Profile heldCosine(double A, double below, double hold) {
+  return {A, [A, below, hold](double i, double previous) {
+            double o = A * cosDeg(i);
+            return (previous == hold || o < below) ? hold : o;
+          }};
+}
+
+Profile rippled(double A, double trend, double sign, double start) {
+  return {start, [A, trend, sign](double i, double) { return sign * (A * cosDeg(i) - trend * i / 25); }};
+}
+
 std::vector<Point> stripPoints(const StripParams& p, const Profile& profile) {
   std::vector<Point> pts;
   double offset = profile.start;

@@ -64,6 +64,13 @@ Profile cosineThenRising(double A, double turnAt = 150, double rise = 7);
 Profile invertedCosine(double A);
 // The previous offset - rise per step, starting at 0: the up ramp (rise 5).
 Profile straightRising(double rise = 5);
+// A · cos(i°), but `hold` from the first step whose cosine is below `below`
+// to the end (a step whose previous offset is `hold` stays held): the half
+// curve's rising half (-28, -33) and the plateau climb (-33, -33).
+Profile heldCosine(double A, double below, double hold);
+// sign · (A · cos(i°) − trend · i / 25), starting at `start`: the rough
+// slope's ripple over a steady rise (sign 1) or fall (sign −1).
+Profile rippled(double A, double trend, double sign, double start);
 
 struct Point {
   double x = 0, y = 0;

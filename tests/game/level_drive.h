@@ -16,14 +16,6 @@ class LevelDrive : public GameTest {
  protected:
   lvl::Visit* v() { return lvl::currentVisit(); }
 
-  bool runUntil(const std::function<bool()>& done, double maxMs = 60000) {
-    double until = eng::nowMs() + maxMs;
-    while (!done()) {
-      if (eng::nowMs() >= until) return false;
-      eng::stepFrame();
-    }
-    return true;
-  }
   // From the menu through the level selection into level n; the levels
   // before it count as passed.
   void enterLevel(int n) {

@@ -23,14 +23,6 @@ class HookTest : public GameTest {
  protected:
   lvl::Visit* v() { return lvl::currentVisit(); }
 
-  bool runUntil(const std::function<bool()>& done, double maxMs = 60000) {
-    double until = eng::nowMs() + maxMs;
-    while (!done()) {
-      if (eng::nowMs() >= until) return false;
-      eng::stepFrame();
-    }
-    return true;
-  }
   // Level 2, played with the given changes to its sheet.
   void enterLevel2(const std::function<void(lvl::Sheet&)>& change) {
     lvl::setSheetOverride(2, [change] {

@@ -18,15 +18,6 @@ class LevelTest : public GameTest {
  protected:
   lvl::Visit* v() { return lvl::currentVisit(); }
 
-  // Until the condition holds (or the time runs out); true when it held.
-  bool runUntil(const std::function<bool()>& done, double maxMs = 60000) {
-    double until = eng::nowMs() + maxMs;
-    while (!done()) {
-      if (eng::nowMs() >= until) return false;
-      eng::stepFrame();
-    }
-    return true;
-  }
 
   // progress: the highest level passed (1 unlocks level 2).
   void enterLevel2(int progress = 1) {

@@ -87,7 +87,13 @@ TEST_F(Levels7To10Test, Level8PassesUnderTheLoweringGate) {
 // Level 9, a skin level: across the sand and three bumps into the zone.
 TEST_F(Levels7To10Test, Level9PassesOverSandAndBumps) {
   playToPass(9, 33, 3);
-  EXPECT_EQ(images("speedBreaker01-4.png").size(), 3u);
+  auto bumps = images("speedBreaker01-4.png");
+  ASSERT_EQ(bumps.size(), 3u);
+  const double bumpX[] = {695, 1195, 1235};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(bumps[i]->x, bumpX[i]);
+    EXPECT_EQ(bumps[i]->y, 224);  // a point higher than the skin's other bumps
+  }
   EXPECT_EQ(images("poll_4.png").size(), 2u);
   EXPECT_EQ(count("sound CollisionWithObject.ogg"), 2);
   EXPECT_EQ(count("sound MudSand.ogg"), 1);

@@ -51,6 +51,7 @@ TEST_F(LevelsTest, Level4FromEntryToThreeStarsThenThePlainPan) {
   ASSERT_TRUE(runToPoleTest());
   ASSERT_TRUE(v()->outcome.passed);
   EXPECT_EQ(v()->outcome.stars, 3);
+  EXPECT_EQ(lvl::levelModule(4)->carStopPart, 0);  // the left pole's x goes to the score directly
   // Two bursts at the banner's creation, the third once it has popped in.
   EXPECT_EQ(count("sound Fireworks.ogg"), 2);
   run(900);

@@ -108,14 +108,6 @@ class Level3Test : public GameTest {
  protected:
   lvl::Visit* v() { return lvl::currentVisit(); }
 
-  bool runUntil(const std::function<bool()>& done, double maxMs = 60000) {
-    double until = eng::nowMs() + maxMs;
-    while (!done()) {
-      if (eng::nowMs() >= until) return false;
-      eng::stepFrame();
-    }
-    return true;
-  }
   // From the menu through the level selection into level 3 (level 2 passed).
   void enterLevel3() {
     putDoc("level.txt", "[{\"level\":2},{\"level\":0},{\"level\":0}]");

@@ -19,14 +19,6 @@ class TutorialTest : public GameTest {
  protected:
   lvl::Visit* v() { return lvl::currentVisit(); }
 
-  bool runUntil(const std::function<bool()>& done, double maxMs = 60000) {
-    double until = eng::nowMs() + maxMs;
-    while (!done()) {
-      if (eng::nowMs() >= until) return false;
-      eng::stepFrame();
-    }
-    return true;
-  }
   bool reach(const std::string& scene) {
     return runUntil([&] { return eng::currentScene() == scene; }, 5000);
   }

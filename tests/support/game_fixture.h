@@ -144,6 +144,8 @@ class GameTest : public ::testing::Test {
   }
 
   void run(double ms) { eng::runFor(ms); }
+  // Frames until the condition holds (or the time runs out); true when it held.
+  bool runUntil(const std::function<bool()>& done, double maxMs = 60000) { return eng::runUntil(done, maxMs); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) eng::stepFrame();
   }

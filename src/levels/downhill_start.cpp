@@ -1,0 +1,144 @@
+// Downhill start: the car starts high on the left, on a steep slope down to
+// the road, held back by an invisible chock. Go's release takes the chock
+// away, so the car begins to roll at once, and 100 ms later the run starts
+// with a push forwards and down the slope (vy 400 besides the set speed).
+//
+// Objects: the start slope, an invisible static rectangle from (50, 140)
+// 450 x 10 turned 25 degrees about its centre (floor preset), whose top runs
+// from (73.2, 45.4) down to the road at x 469.1; its picture "slope19.png";
+// the chock "wooden-base.png" 25 x 40 turned 20 degrees, alpha 0, at
+// (200, 80), static (density 200, no friction, no bounce). The car starts at
+// (110, 10) and slides down against the chock.
+//
+// pressArms: the press (at a speed above 0) sets the run flag, writes
+// levelPlay and turns the meter buttons off; the release then only removes
+// the chock and arms the run start. Otherwise the release does all of it.
+// Pause, suspend, retry and the result cancel a pending run start. A pause in
+// those 100 ms would leave the car rolling with the run flag set but no run
+// (nothing would ever end it), so the resume arms the run start again.
+#include "engine/physics.h"
+#include "level/item.h"
+#include "level/visit.h"
+#include "shell/run_state.h"
+
+namespace lvl {
+
+namespace {
+
+constexpr double kRunStartMs = 100;
+
+class DownhillStart : public Item {
+ public:
+  explicit DownhillStart(Params& p)
+      : pressArms_(p.flag("pressArms", false)), pushY_(p.numIn("pushY", -2000, 2000, 400)) {}
+
+  Place defaultPlace() const override { return Place::BeforeGround; }
+
+  void carStart(Visit&, double& x, double& y) override {
+    x = 110;
+    y = 10;
+  }
+
+  void build(Visit& v) override {
+    auto floor = v.presets.count(8) ? v.presets.at(8).bodyPart() : eng::BodyPart{20, 0.2, 0, {}, 0, false};
+    auto slope = eng::newRect(v.world.get(), 50, 140, 450, 10);
+    slope->fill = {255, 255, 255, 0};
+    slope->rotation = 25;
+    slope->name = "startSlope";
+    eng::physics::addBody(slope, eng::BodyType::Static, {floor});
+  }
+
+  // The picture and the chock after the road images and the milestones.
+  void buildPart(Visit& v, Place at) override {
+    if (at != Place::AfterGround) return;
+    auto art = eng::newImageRect(v.world.get(), "slope19.png", 421, 189);
+    art->x = 270;
+    art->y = 140;
+    art->name = "startSlopeArt";
+    chock_ = eng::newImageRect(v.world.get(), "wooden-base.png", 25, 40);
+    chock_->x = 200;
+    chock_->y = 80;
+    chock_->rotation = 20;
+    chock_->alpha = 0;
+    chock_->name = "startChock";
+    eng::physics::addBody(chock_, eng::BodyType::Static, {eng::BodyPart{200, 0, 0, {}, 0, false}});
+  }
+
+  bool goPress(Visit& v) override {
+    if (!pressArms_ || launched_) return false;
+    if (v.shownSpeed() != 0 && !v.runFlag) {
+      v.goArm();
+      if (v.powerMeter) v.powerMeter->isVisible = true;
+    }
+    return true;
+  }
+
+  bool goRelease(Visit& v) override {
+    if (launched_) return false;  // a later drive (a two-stage run's second) is the scene's
+    // A second release while the run start is pending changes nothing.
+    if (eng::timerActive(runStart_)) return true;
+    if (v.opt.goTapSound) anim::playSound(runState().tapSound, 0);
+    if (v.refuseSpeedZero()) return true;  // the chock stays
+    if (!pressArms_ || !v.runFlag) v.goArm();
+    if (chock_ && !chock_->removed()) {
+      eng::physics::removeBody(chock_.get());
+      chock_->removeSelf();
+    }
+    armRunStart(v);
+    return true;
+  }
+
+  void carPush(Visit&, double&, double& vy) override {
+    if (pushing_) vy = pushY_;
+  }
+
+  void pause(Visit&) override { cancelPending(); }
+  void suspend(Visit&) override { cancelPending(); }
+  void resume(Visit& v) override {
+    if (interrupted_ && !launched_ && v.runFlag) armRunStart(v);
+    interrupted_ = false;
+  }
+  void retry(Visit&) override {
+    eng::cancelTimer(runStart_);
+    interrupted_ = false;
+  }
+  bool resultStep(Visit&) override {
+    eng::cancelTimer(runStart_);
+    interrupted_ = false;
+    return false;
+  }
+
+  bool pending() const { return eng::timerActive(runStart_); }
+
+ private:
+  void armRunStart(Visit& v) {
+    eng::cancelTimer(runStart_);
+    runStart_ = v.after(kRunStartMs, [this, &v]() {
+      launched_ = true;
+      pushing_ = true;
+      v.goLaunch();
+      pushing_ = false;
+    });
+  }
+  void cancelPending() {
+    if (!eng::timerActive(runStart_)) return;
+    eng::cancelTimer(runStart_);
+    interrupted_ = true;
+  }
+
+  bool pressArms_;
+  double pushY_;
+  std::shared_ptr<eng::Image> chock_;
+  eng::TimerHandle runStart_;
+  bool launched_ = false;     // the downhill run has started
+  bool pushing_ = false;      // inside that run start's car push
+  bool interrupted_ = false;  // a pause or suspend cancelled a pending start
+};
+
+}  // namespace
+
+void registerDownhillStart() {
+  registerItem("downhill_start", [](Params& p) { return std::make_unique<DownhillStart>(p); });
+}
+
+}  // namespace lvl
