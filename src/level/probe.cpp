@@ -112,7 +112,7 @@ ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::str
         if (v->outcome.tested && (!v->outcome.passed || v->outcome.stars > 0)) return true;
         // A two-stage level takes a Go per drive; once the values run out the
         // meter stays where the last drive left it, as a player's would.
-        if ((next < meters.size() || v->started) && v->goButton && v->goButton->effectivelyVisible() &&
+        if ((next < meters.size() || next > 0) && v->goButton && v->goButton->effectivelyVisible() &&
             v->goButton->isActive && !v->runFlag && !eng::alertOpen()) {
           if (next < meters.size()) v->setMeter(meters[next++]);
           if (std::getenv("TARVELLO_PROBE_TRACE"))
@@ -129,8 +129,9 @@ ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::str
     r.error = "level " + std::to_string(level) + " cannot be played (see the console)";
   } else if (!ok || !v->outcome.tested) {
     if (std::getenv("TARVELLO_PROBE_TRACE"))
-      std::fprintf(stderr, "probe: car x %.1f y %.1f run %d started %d go shown %d active %d\n", v->carX(),
-                   v->carY(), v->runFlag, v->started, v->goButton->effectivelyVisible(), v->goButton->isActive);
+      std::fprintf(stderr, "probe: car x %.1f y %.1f run %d started %d rev %d back %d still %d go %d/%d\n", v->carX(),
+                   v->carY(), v->runFlag, v->started, v->reversing, v->wentBack, v->standstill,
+                   v->goButton->effectivelyVisible(), v->goButton->isActive);
     r.error = "the run did not end within four minutes";
   } else {
     r.ended = true;
@@ -171,6 +172,7 @@ std::optional<int> probeMain(const eng::AppOptions& opt, std::ostream& out, std:
   auto usage = [&]() {
     err << "usage: tarvello --headless --probe LEVEL METER [METER2]\n"
         << "       tarvello --headless --probe LEVEL FROM-TO\n"
+        << "       tarvello --headless --probe LEVEL METER FROM-TO   (a two-stage level's second drive)\n"
         << "LEVEL 1 to 50, meter values 0 (speed 150) to 150 (speed 0)\n";
     return 2;
   };
@@ -183,6 +185,14 @@ std::optional<int> probeMain(const eng::AppOptions& opt, std::ostream& out, std:
     if (!parseInt(args[1].substr(0, dash), from) || !parseInt(args[1].substr(dash + 1), to) || from > to)
       return usage();
     for (int m = from; m <= to; ++m) runs.push_back({m});
+  } else if (args.size() == 3 && args[2].find('-', 1) != std::string::npos) {
+    // A two-stage level: the first drive's value fixed, the second's swept.
+    int first = 0, from = 0, to = 0;
+    auto d2 = args[2].find('-', 1);
+    if (!parseInt(args[1], first) || !parseInt(args[2].substr(0, d2), from) ||
+        !parseInt(args[2].substr(d2 + 1), to) || from > to)
+      return usage();
+    for (int m = from; m <= to; ++m) runs.push_back({first, m});
   } else {
     std::vector<int> ms;
     for (std::size_t i = 1; i < args.size(); ++i) {

@@ -8,6 +8,10 @@
 //
 //   tarvello --headless --probe LEVEL METER [METER2]
 //   tarvello --headless --probe LEVEL FROM-TO      (one line per meter value)
+//   tarvello --headless --probe LEVEL METER FROM-TO (a two-stage level: the
+//                                                    second drive's values)
+// A two-stage level probed with one value drives the second time with the
+// meter left as it is, as a player who only presses Go again.
 #pragma once
 
 #include <iosfwd>

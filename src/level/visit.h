@@ -191,6 +191,10 @@ class Visit : public std::enable_shared_from_this<Visit> {
   void cameraFrame();
   void stopDetectorFrame();
   bool endOfRunTestCommon() const;
+  // The car rolled back and has come to rest: the engine holds a resting body
+  // at exactly 0, so it would never move forward again, and the watcher is gone
+  // after the reversal, so no standstill would end the run either.
+  bool backAtRest() const;
   void endOfRun();
   void poleTestStep();          // checkPosition's body
   bool successTest();           // margins and the items' conditions

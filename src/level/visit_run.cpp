@@ -227,9 +227,11 @@ void Visit::stopDetectorFrame() {
   if (endOfRunTestCommon()) endOfRun();
 }
 
+bool Visit::backAtRest() const { return wentBack && module.vx == 0 && module.vy == 0; }
+
 bool Visit::endOfRunTestCommon() const {
   double x = carX();
-  return (wentBack && module.vx > 0) || x > opt.roadEnd || x < 0 || carY() > 400 || standstill;
+  return (wentBack && (module.vx > 0 || backAtRest())) || x > opt.roadEnd || x < 0 || carY() > 400 || standstill;
 }
 
 void Visit::endOfRun() {

@@ -82,7 +82,7 @@
 //   "rough_slope"  form "climb" (x0 495, b 250, e 900, friction 0.1;
 //                  "slope_33.png" mirrored at (550, 235)) or "descend" (x0
 //                  355, b 140, e 1550, friction 0.3; "slope_33-4.png" at
-//                  (590, 180)); floor
+//                  (590, 180)); floor; earthFill false (level 35's lines)
 //   "plateau_climb" x0, e, b 231, hold true: cosine climb held flat 83 up;
 //                  "slope_38.png" 794 x 85 mirrored at (x0 + 410, 190), floor
 //   "raised_block" left, top, w, h; fill [0, 0, 0, 0] (0 .. 255): static

@@ -21,12 +21,12 @@ Sheet level16Sheet() {
   s.introPicture = Picture{"11open-close.png", 220, 110, 1400, 120};
   s.items = {
       ItemUse::of("trees"),
+      ItemUse::of("gap_backdrop", {{"x", 1280}, {"w", 323}}),
       // Strips from 2115, 2155 and 2195 on base 232; pictures at 2160, 2200
       // and 2240 (y 225); the first and the third sound, at 2100 and 2180.
       ItemUse::of("speed_bump", {{"x0", 2115}, {"b", 232}}),
       ItemUse::of("speed_bump", {{"x0", 2155}, {"b", 232}, {"sound", false}}),
       ItemUse::of("speed_bump", {{"x0", 2195}, {"b", 232}}),
-      ItemUse::of("gap_backdrop", {{"x", 1280}, {"w", 323}}),
       // Star at (250, 190); leaves centred at 1280 and 1600; front pieces over the car.
       ItemUse::of("drawbridge", {{"l", 1280}, {"triggerX", 250}, {"triggerY", 190}}),
       ItemUse::of("camera_tour", {{"f", 1280}, {"k", 140}, {"tourTime", 1500}, {"hold", 2500},

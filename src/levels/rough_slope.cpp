@@ -6,7 +6,10 @@
 // the mirrored profile) runs down from a raised platform to 229.05. Bounce
 // 0.1. Picture: climbing "slope_33.png" 469 x 101 mirrored at (550, 235);
 // descending "slope_33-4.png" 489 x 111 at (590, 180); after the floor
-// rectangles, under the road images. Sounds are the sheet's.
+// rectangles, under the road images. earthFill true draws brown lines under
+// each step before its segment (level 35). Sounds are the sheet's.
+#include <functional>
+
 #include "levels/shape_art.h"
 #include "levels/terrain_strip.h"
 
@@ -36,13 +39,35 @@ class RoughSlope : public Item {
     art_.xScale = climb ? -1 : 1;
     art_.at = Place::AfterFloor;
     art_.read(p);
+    earthFill_ = p.flag("earthFill", false);
   }
   Place defaultPlace() const override { return Place::BeforeGround; }
-  void build(Visit& v) override { terrain::buildStrip(v.world.get(), s_, terrain::rippled(6, 1.5, sign_, 6)); }
+  void build(Visit& v) override {
+    eng::Group* world = v.world.get();
+    std::function<void(double, const terrain::Point&)> fill;
+    if (earthFill_) fill = [this, world](double i, const terrain::Point& top) { drawEarth(world, i, top); };
+    terrain::buildStrip(world, s_, terrain::rippled(6, 1.5, sign_, 6), fill);
+  }
+  // The earth fill of one step: 26 brown lines from just under the step's
+  // level down to the stage's bottom (320), each 0.2 higher than the one
+  // before, drawn at half scale.
+  void drawEarth(eng::Group* world, double i, const terrain::Point& top) const {
+    double running = top.y - (s_.B - s_.A) + 5;
+    for (double j = i - 25; j <= i; j += 1) {
+      running -= 0.2;
+      double x = s_.X0 + j / s_.D;
+      auto line = eng::newLine(world, x, s_.B - s_.A + running, x, 320);
+      line->color = {119, 73, 49, 1};
+      line->lineWidth = 3;
+      line->xScale = line->yScale = 0.5;
+      line->name = "earthFill";
+    }
+  }
   void buildPart(Visit& v, Place at) override { art_.draw(v, at, "roughSlope"); }
 
  private:
   double sign_ = 1;
+  bool earthFill_ = false;
   terrain::StripParams s_;
   ShapeArt art_;
 };

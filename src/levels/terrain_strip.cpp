@@ -62,7 +62,8 @@ std::string segmentName(double previousX) {
   return std::string("col_") + buf;
 }
 
-std::vector<Segment> buildStrip(eng::Group* world, const StripParams& p, const Profile& profile) {
+std::vector<Segment> buildStrip(eng::Group* world, const StripParams& p, const Profile& profile,
+                                const std::function<void(double i, const Point& top)>& beforeSegment) {
   std::vector<Segment> out;
   auto pts = stripPoints(p, profile);
   eng::BodyPart part;
@@ -72,6 +73,7 @@ std::vector<Segment> buildStrip(eng::Group* world, const StripParams& p, const P
   for (size_t k = 1; k < pts.size(); ++k) {
     const Point& prev = pts[k - 1];
     const Point& cur = pts[k];
+    if (beforeSegment) beforeSegment(25.0 * k, cur);
     auto carrier = eng::newRect(world, 0, 0, 1, 1);
     carrier->xScale = 0.5;
     carrier->yScale = 0.5;

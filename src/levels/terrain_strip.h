@@ -89,7 +89,11 @@ struct Segment {
 
 // Builds the strip's segments into the group (the world group). The level
 // keeps nothing of them; the returned list is for callers that look.
-std::vector<Segment> buildStrip(eng::Group* world, const StripParams& p, const Profile& profile);
+// `beforeSegment` (if given) runs for each step right before its segment is
+// made, with the step's counter i and its top point (a decoration drawn
+// under the segment: the rough slope's earth fill).
+std::vector<Segment> buildStrip(eng::Group* world, const StripParams& p, const Profile& profile,
+                                const std::function<void(double i, const Point& top)>& beforeSegment = {});
 
 // "col_" followed by the x with at most 14 significant digits and no
 // trailing zeros (a whole number without a decimal point).

@@ -114,7 +114,7 @@ class TwoStageRun : public Item {
 
   bool endOfRunTest(Visit& v) override {
     double x = v.carX();
-    bool reversal = (v.wentBack && v.module.vx > 0) || x > v.opt.roadEnd || x < 0 || v.carY() > 400;
+    bool reversal = (v.wentBack && v.module.vx > 0) || v.backAtRest() || x > v.opt.roadEnd || x < 0 || v.carY() > 400;
     if (!reversal && !v.standstill) return true;  // the drive goes on
     if (stage_ != 1) {
       v.endOfRun();

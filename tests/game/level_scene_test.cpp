@@ -423,6 +423,21 @@ TEST_F(LevelTest, RunEndsAgainstAnObstacle) {
   EXPECT_FALSE(v()->outcome.passed);
 }
 
+// A car sent rolling back: the run ends (by moving forward again or by
+// coming to rest) and the pole test follows.
+TEST_F(LevelTest, RunEndsWhenTheCarRollsBackAndComesToRest) {
+  enterLevel2();
+  waitForGo();
+  setMeterByHand(140);
+  go();
+  ASSERT_TRUE(v()->runFlag);
+  eng::physics::bodyOf(v()->car.get())->setLinearVelocity(-100, 0);
+  ASSERT_TRUE(runUntil([&] { return v()->wentBack; }, 1000));
+  ASSERT_TRUE(runToPoleTest(30000));
+  EXPECT_LT(v()->outcome.x, 150);
+  EXPECT_FALSE(v()->outcome.passed);
+}
+
 TEST_F(LevelTest, SwipePanningSteps) {
   enterLevel2();
   waitForGo();

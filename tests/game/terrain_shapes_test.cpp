@@ -180,6 +180,31 @@ TEST_F(ShapesTest, HalfCurveAndDownRampBuildStaticSegments) {
   EXPECT_GT(imageIndex("level-4.png"), road);
 }
 
+// The rough slope's earth fill (level 35): 26 lines per step drawn before
+// the step's segment, the first 4.8 below the step's top point, each next
+// one 0.2 higher, down to y 320 at half scale.
+TEST_F(ShapesTest, RoughSlopeEarthFillLinesUnderEachStep) {
+  overridden.push_back(2);
+  lvl::setSheetOverride(2, [] {
+    auto s = lvl::level2Sheet();
+    s.items = {lvl::ItemUse::of("rough_slope", {{"earthFill", true}})};
+    return std::optional<lvl::Sheet>(s);
+  });
+  enterLevel(2);
+  auto lines = allNamed("earthFill");
+  ASSERT_EQ(lines.size(), 36u * 26u);
+  auto pts = lvl::terrain::stripPoints({495, 250, 6, 10, 3.2, 900, 0.1, 0.1}, lvl::terrain::rippled(6, 1.5, 1, 6));
+  EXPECT_NEAR(lines[0]->x, 495, 1e-9);
+  EXPECT_NEAR(lines[0]->y, pts[1].y + 4.8, 1e-9);
+  EXPECT_NEAR(lines[25]->x, 495 + 25 / 3.2, 1e-9);
+  EXPECT_NEAR(lines[25]->y, pts[1].y - 0.2, 1e-9);
+  EXPECT_EQ(lines[0]->xScale, 0.5);
+  // Step 1's lines, then its segment, then step 2's lines.
+  int first = namedIndex("earthFill");
+  EXPECT_EQ(v()->world->child(first + 26)->name, "col_495");
+  EXPECT_EQ(v()->world->child(first + 27)->name, "earthFill");
+}
+
 // ---- level 15 ---------------------------------------------------------------------------
 
 // Level 15, first play: the ditch picture and the intro picture over it, the
@@ -265,6 +290,25 @@ TEST_F(ShapesTest, Level24PassesOverThePlateauAndUnderTheGate) {
   playToPassFromHere(22, 2);
   EXPECT_EQ(count("sound MudSand"), 1);
   EXPECT_EQ(count("sound CollisionWithObject.ogg"), 2);  // the plateau and the hump
+}
+
+// Level 24 without a pause: the gate is down at 12010 ms whether or not the
+// car has started; a Go that late with the passing meter value stops the car
+// at the gate, short of the zone.
+TEST_F(ShapesTest, Level24LateGoIsStoppedByTheGate) {
+  enterLevel(24);
+  double built = eng::nowMs();  // the scene was built in the frame before
+  waitForGo();
+  auto* gate = named("gate");
+  ASSERT_NE(gate, nullptr);
+  run(12010 - (eng::nowMs() - built) - 50);
+  EXPECT_LT(gate->y, 195);
+  run(100);
+  EXPECT_EQ(gate->y, 195);
+  goAt(22);
+  ASSERT_TRUE(runToPoleTest());
+  EXPECT_FALSE(v()->outcome.passed);
+  EXPECT_LT(v()->outcome.x, 1745);
 }
 
 }  // namespace
