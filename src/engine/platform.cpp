@@ -98,12 +98,13 @@ bool onPath(const std::string& program) {
   const char* path = std::getenv("PATH");
   std::string dirs = path ? path : "/usr/bin:/bin";
   size_t start = 0;
+  std::error_code ec;
   while (start <= dirs.size()) {
     size_t end = dirs.find(':', start);
     if (end == std::string::npos) end = dirs.size();
-    std::string dir = dirs.substr(start, end - start);
-    if (dir.empty()) dir = ".";
-    if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    std::filesystem::path dir = end > start ? std::filesystem::path(dirs.substr(start, end - start))
+                                            : std::filesystem::current_path(ec);
+    if (access((dir / program).c_str(), X_OK) == 0) return true;
     start = end + 1;
   }
   return false;
