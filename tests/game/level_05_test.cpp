@@ -66,19 +66,7 @@ TEST_F(Level5Test, PoleTestAndStarsByWhereTheCarStops) {
     int stars;
   };
   const Case cases[] = {{1485, false, 0}, {1486, true, 1}, {1580, true, 3}, {1694, true, 1}, {1695, false, 0}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "car x " << c.x);
-    enterLevel(5);
-    waitForGo();
-    goAt(kShort);
-    ASSERT_TRUE(runUntil([&] { return runEnded(); }));
-    v()->placeCar(c.x, 203, true);
-    ASSERT_TRUE(runToPoleTest(1500));
-    EXPECT_EQ(v()->outcome.passed, c.passes);
-    if (c.passes) {
-      EXPECT_EQ(docJson("game-data.txt")["playlevelStar"], c.stars);
-    }
-  }
+  for (const auto& c : cases) poleTestAt(5, kShort, c.x, c.passes, c.stars);
 }
 
 }  // namespace

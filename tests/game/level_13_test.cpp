@@ -87,19 +87,7 @@ TEST_F(Level13Test, PoleTestAndStars) {
   // Slices 40 wide from 2650: only the 20000 and 40000 slices can be reached.
   const Case cases[] = {{2685, false, 0}, {2686, true, 2}, {2718, true, 2}, {2719, true, 3},
                         {2758, true, 3},  {2759, true, 2}, {2794, true, 2}, {2795, false, 0}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "car x " << c.x);
-    enterLevel(13);
-    waitForGo(8000);
-    goAt(kIntoTheGap);
-    ASSERT_TRUE(runUntil([&] { return runEnded(); }));
-    v()->placeCar(c.x, 203, true);
-    ASSERT_TRUE(runToPoleTest(1500));
-    EXPECT_EQ(v()->outcome.passed, c.passes);
-    if (c.passes) {
-      EXPECT_EQ(docJson("game-data.txt")["playlevelStar"], c.stars);
-    }
-  }
+  for (const auto& c : cases) poleTestAt(13, kIntoTheGap, c.x, c.passes, c.stars, 8000);
 }
 
 }  // namespace

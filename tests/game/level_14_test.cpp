@@ -54,19 +54,7 @@ TEST_F(Level14Test, PoleTestAndStars) {
   // Slices 54 wide from 1440; all five can be reached.
   const Case cases[] = {{1475, false, 0}, {1476, true, 1}, {1480, true, 1}, {1483, true, 2},
                         {1560, true, 3},  {1654, true, 1}, {1655, false, 0}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "car x " << c.x);
-    enterLevel(14);
-    waitForGo();
-    goAt(kOneStar);
-    ASSERT_TRUE(runUntil([&] { return runEnded(); }));
-    v()->placeCar(c.x, 203, true);
-    ASSERT_TRUE(runToPoleTest(1500));
-    EXPECT_EQ(v()->outcome.passed, c.passes);
-    if (c.passes) {
-      EXPECT_EQ(docJson("game-data.txt")["playlevelStar"], c.stars);
-    }
-  }
+  for (const auto& c : cases) poleTestAt(14, kOneStar, c.x, c.passes, c.stars);
 }
 
 }  // namespace

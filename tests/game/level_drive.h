@@ -16,10 +16,12 @@ class LevelDrive : public GameTest {
  protected:
   lvl::Visit* v() { return lvl::currentVisit(); }
 
-  // From the menu through the level selection into level n; the levels
-  // before it count as passed.
-  void enterLevel(int n) {
-    putDoc("level.txt", "[{\"level\":" + std::to_string(n - 1) + "},{\"level\":0},{\"level\":0}]");
+  // From the menu through the level selection into level n's scene, with
+  // `progress` the highest level passed (by default the levels before n),
+  // whatever the scene then shows.
+  void openLevel(int n, int progress = -1) {
+    if (progress < 0) progress = n - 1;
+    putDoc("level.txt", "[{\"level\":" + std::to_string(progress) + "},{\"level\":0},{\"level\":0}]");
     startToMenu();
     tapButton("playButton");
     ASSERT_TRUE(runUntil([] { return eng::currentScene() == "levelSelection"; }, 3000));
@@ -29,6 +31,10 @@ class LevelDrive : public GameTest {
     tap(x, y);
     std::string scene = "level_" + std::to_string(n);
     ASSERT_TRUE(runUntil([&] { return eng::currentScene() == scene; }, 3000));
+  }
+  // The same, into a level that is played.
+  void enterLevel(int n, int progress = -1) {
+    openLevel(n, progress);
     ASSERT_NE(v(), nullptr);
   }
   void retryAndReenter(int n) {
@@ -49,6 +55,19 @@ class LevelDrive : public GameTest {
   }
   bool runToPoleTest(double maxMs = 60000) {
     return runUntil([&] { return v() && v()->outcome.tested; }, maxMs);
+  }
+  // A run at `meter` whose car is then placed at x on the road: the pole test
+  // passes or fails, and a pass stores its stars.
+  void poleTestAt(int level, int meter, double x, bool passes, int stars, double goWaitMs = 10000) {
+    SCOPED_TRACE(testing::Message() << "car x " << x);
+    enterLevel(level);
+    waitForGo(goWaitMs);
+    goAt(meter);
+    ASSERT_TRUE(runUntil([&] { return runEnded(); }));
+    v()->placeCar(x, 203, true);
+    ASSERT_TRUE(runToPoleTest(1500));
+    EXPECT_EQ(v()->outcome.passed, passes);
+    if (passes) EXPECT_EQ(docJson("game-data.txt")["playlevelStar"], stars);
   }
   bool runEnded() { return v() && v()->started && !v()->runFlag; }
   int count(const std::string& text) { return static_cast<int>(traceWith(text).size()); }

@@ -13,16 +13,14 @@
 #include "levels/catalogue.h"
 #include "levels/sheets.h"
 #include "shell/level_selection.h"
-#include "support/game_fixture.h"
+#include "level_drive.h"
 
 namespace {
 
 using Log = std::shared_ptr<std::vector<std::string>>;
 
-class HookTest : public GameTest {
+class HookTest : public LevelDrive {
  protected:
-  lvl::Visit* v() { return lvl::currentVisit(); }
-
   // Level 2, played with the given changes to its sheet.
   void enterLevel2(const std::function<void(lvl::Sheet&)>& change) {
     lvl::setSheetOverride(2, [change] {
@@ -30,16 +28,7 @@ class HookTest : public GameTest {
       change(s);
       return std::optional<lvl::Sheet>(s);
     });
-    putDoc("level.txt", "[{\"level\":1},{\"level\":0},{\"level\":0}]");
-    startToMenu();
-    tapButton("playButton");
-    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "levelSelection"; }, 3000));
-    run(400);
-    double x = 0, y = 0;
-    levelselect::buttonCentre(2, x, y);
-    tap(x, y);
-    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "level_2"; }, 3000));
-    ASSERT_NE(v(), nullptr);
+    enterLevel(2);
   }
   void TearDown() override {
     lvl::setSheetOverride(2, nullptr);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/physics.h"
-#include "support/game_fixture.h"
+#include "level_drive.h"
 #include "level/item.h"
 #include "level/level_module.h"
 #include "levels/catalogue.h"
@@ -14,36 +14,12 @@
 
 namespace {
 
-class LevelTest : public GameTest {
+class LevelTest : public LevelDrive {
  protected:
-  lvl::Visit* v() { return lvl::currentVisit(); }
-
-
   // progress: the highest level passed (1 unlocks level 2).
-  void enterLevel2(int progress = 1) {
-    putDoc("level.txt", "[{\"level\":" + std::to_string(progress) + "},{\"level\":0},{\"level\":0}]");
-    startToMenu();
-    tapButton("playButton");
-    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "levelSelection"; }, 3000));
-    run(400);
-    double x = 0, y = 0;
-    levelselect::buttonCentre(2, x, y);
-    tap(x, y);
-    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "level_2"; }, 3000));
-    ASSERT_NE(v(), nullptr);
-  }
+  void enterLevel2(int progress = 1) { enterLevel(2, progress); }
   // Into level 2 from the level selection, whatever the level then shows.
-  void enterLevelSelectionAndTap2() {
-    putDoc("level.txt", "[{\"level\":1},{\"level\":0},{\"level\":0}]");
-    startToMenu();
-    tapButton("playButton");
-    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "levelSelection"; }, 3000));
-    run(400);
-    double x = 0, y = 0;
-    levelselect::buttonCentre(2, x, y);
-    tap(x, y);
-    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "level_2"; }, 3000));
-  }
+  void enterLevelSelectionAndTap2() { openLevel(2); }
   // The intro pan has ended: Go is shown.
   void waitForGo() {
     ASSERT_TRUE(runUntil([&] { return v() && v()->goButton->effectivelyVisible(); }, 5000));
@@ -67,10 +43,6 @@ class LevelTest : public GameTest {
     while (v()->meter < m) tapButton("downButton");
   }
   void go() { tapButton("startButton"); }
-  bool runToPoleTest(double maxMs = 60000) {
-    return runUntil([&] { return v() && v()->outcome.tested; }, maxMs);
-  }
-  bool runEnded() { return v() && v()->started && !v()->runFlag; }
   double carVx() {
     double vx = 0, vy = 0;
     v()->carVelocity(vx, vy);
@@ -91,7 +63,6 @@ class LevelTest : public GameTest {
     eng::removeFrameListener(id);
     return vel;
   }
-  int count(const std::string& text) { return static_cast<int>(traceWith(text).size()); }
   anim::LevelInfoRow row2() {
     auto rows = dbRows();
     return rows.size() >= 2 ? rows[1] : anim::LevelInfoRow{};

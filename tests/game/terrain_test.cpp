@@ -12,7 +12,7 @@
 #include "levels/speed_bump.h"
 #include "levels/terrain_strip.h"
 #include "shell/level_selection.h"
-#include "support/game_fixture.h"
+#include "level_drive.h"
 
 namespace {
 
@@ -104,23 +104,10 @@ TEST(TerrainStrip, SegmentNames) {
 // (others: 32, 36 to 38, 40, 47, 48, 53 to 55, 57, 62); 70 stops short at x 1454.
 constexpr int kWin3 = 60, kShort = 70;
 
-class Level3Test : public GameTest {
+class Level3Test : public LevelDrive {
  protected:
-  lvl::Visit* v() { return lvl::currentVisit(); }
-
   // From the menu through the level selection into level 3 (level 2 passed).
-  void enterLevel3() {
-    putDoc("level.txt", "[{\"level\":2},{\"level\":0},{\"level\":0}]");
-    startToMenu();
-    tapButton("playButton");
-    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "levelSelection"; }, 3000));
-    run(400);
-    double x = 0, y = 0;
-    levelselect::buttonCentre(3, x, y);
-    tap(x, y);
-    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "level_3"; }, 3000));
-    ASSERT_NE(v(), nullptr);
-  }
+  void enterLevel3() { enterLevel(3); }
   void reenter() {
     ASSERT_TRUE(runUntil([] { return eng::currentScene() == "loadlevel"; }, 2000));
     ASSERT_TRUE(runUntil([] { return eng::currentScene() == "level_3"; }, 3000));
