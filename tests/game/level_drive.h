@@ -67,7 +67,9 @@ class LevelDrive : public GameTest {
     v()->placeCar(x, 203, true);
     ASSERT_TRUE(runToPoleTest(1500));
     EXPECT_EQ(v()->outcome.passed, passes);
-    if (passes) EXPECT_EQ(docJson("game-data.txt")["playlevelStar"], stars);
+    if (passes) {
+      EXPECT_EQ(docJson("game-data.txt")["playlevelStar"], stars);
+    }
   }
   bool runEnded() { return v() && v()->started && !v()->runFlag; }
   int count(const std::string& text) { return static_cast<int>(traceWith(text).size()); }
