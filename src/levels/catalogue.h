@@ -60,7 +60,8 @@
 //                  (levels/timed_obstacle.h keeps its times across pauses)
 //   "trees"        no parameters: four trees (six in a 2880 world) over
 //                  the backdrops; AfterBackdrops
-//   "two_stage_run" z1Left, z1Right, z1Y, standstillMargin, reversalMargin,
+//   "two_stage_run" z1Left, z1Right, z1Y (or z1LeftY and z1RightY for poles
+//                  at two heights), standstillMargin, reversalMargin,
 //                  loop ("every"/"first"), keepLoop, reversalDropsSuspend,
 //                  resumeCamera ("always"/"active"), pushVy: two drives,
 //                  two zones (levels/two_stage_run.h); AfterPoles
@@ -94,7 +95,8 @@
 //                  startDelay 10000, moveTime 10000, triggerX, triggerY 190
 //                  (the hidden start trigger, levels/hidden_start_trigger.h):
 //                  two hidden leaves with static bodies and four turning art
-//                  pieces, the front ones over the car
+//                  pieces, the front ones over the car; armOn (an event,
+//                  e.g. "zone1Stop": the start timer waits for it)
 //   "breaking_bridge" deckX, deckY, startDelay 10000, triggerX, triggerY 190:
 //                  48 planks 10 x 5 breaking from the left every 150 ms
 //   "railway_crossing" x (right post): boom, posts and an invisible static bar

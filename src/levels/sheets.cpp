@@ -45,6 +45,8 @@ std::optional<Sheet> levelSheet(int number) {
     case 23: return level23Sheet();
     case 24: return level24Sheet();
     case 25: return level25Sheet();
+    case 41: return level41Sheet();
+    case 44: return level44Sheet();
     default: return std::nullopt;
   }
 }

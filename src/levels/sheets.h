@@ -42,6 +42,8 @@ Sheet level26Sheet();
 Sheet level22Sheet();
 Sheet level23Sheet();
 Sheet level25Sheet();
+Sheet level41Sheet();
+Sheet level44Sheet();
 
 // Tests: makes levelSheet(number) ask the function instead (an empty
 // function gives the level its own sheet back).

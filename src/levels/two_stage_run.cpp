@@ -1,5 +1,7 @@
 // Two-stage run (see two_stage_run.h). Parameters:
-//   z1Left, z1Right, z1Y (210)   zone 1's poles
+//   z1Left, z1Right, z1Y (210)   zone 1's poles; z1LeftY and z1RightY (z1Y)
+//                                stand them at two heights (the tests use
+//                                their x only; the bars hang from the left)
 //   standstillMargin             right margin of a zone-1 stop at rest; the
 //                                level's own margin when absent (10 in skin 4)
 //   reversalMargin (20)          right margin of a zone-1 stop that rolled back
@@ -35,7 +37,8 @@ class TwoStageRun : public Item {
   explicit TwoStageRun(Params& p)
       : z1L_(p.num("z1Left")),
         z1R_(p.num("z1Right")),
-        z1Y_(p.num("z1Y", 210)),
+        z1LeftY_(p.num("z1LeftY", p.num("z1Y", 210))),
+        z1RightY_(p.num("z1RightY", p.num("z1Y", 210))),
         standstillMargin_(p.has("standstillMargin") ? p.numIn("standstillMargin", 0, 500) : -1),
         reversalMargin_(p.numIn("reversalMargin", 0, 500, 20)),
         keepLoop_(p.flag("keepLoop", false)),
@@ -57,19 +60,19 @@ class TwoStageRun : public Item {
   // The zone-1 poles and bar, with the level's own (built just before).
   void build(Visit& v) override {
     stage_ = 1;
-    auto pole = [&](double x, const char* name) {
+    auto pole = [&](double x, double y, const char* name) {
       auto img = eng::newImageRect(v.world.get(), v.art.pole.file, v.art.pole.w, v.art.pole.h);
       img->x = x;
-      img->y = z1Y_;
+      img->y = y;
       img->name = name;
       return img;
     };
-    z1LeftPole_ = pole(z1L_, "zone1LeftPole");
-    z1RightPole_ = pole(z1R_, "zone1RightPole");
+    z1LeftPole_ = pole(z1L_, z1LeftY_, "zone1LeftPole");
+    z1RightPole_ = pole(z1R_, z1RightY_, "zone1RightPole");
     double w = (z1R_ - z1L_) / 3;
     const eng::Color colours[] = {{0, 255, 0, 0.5}, {255, 0, 0, 0.5}, {0, 255, 0, 0.5}};
     for (int i = 0; i < 3; ++i) {
-      auto r = eng::newRect(v.zoneBar.get(), z1L_ + i * w, z1Y_ + 15, w, 13);
+      auto r = eng::newRect(v.zoneBar.get(), z1L_ + i * w, z1LeftY_ + 15, w, 13);
       r->fill = colours[i];
       r->name = "zone1Bar";
     }
@@ -193,7 +196,7 @@ class TwoStageRun : public Item {
     });
   }
 
-  double z1L_, z1R_, z1Y_;
+  double z1L_, z1R_, z1LeftY_, z1RightY_;
   double standstillMargin_, reversalMargin_;
   bool keepLoop_, reversalDropsSuspend_;
   double pushVy_;

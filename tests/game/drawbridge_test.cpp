@@ -133,20 +133,23 @@ TEST_F(DrawbridgeTest, StartTimerAndPausesKeepActivePlayTime) {
   EXPECT_EQ(stars(), 0);
 }
 
-// An opening that the trigger started early still ends at 20000 ms of play
-// after a pause: the rest of the turn is spread over what remains of it.
-TEST_F(DrawbridgeTest, EarlyOpeningPausedIsRetimedFromTheStartDelay) {
+// An opening that the trigger started early keeps its own pace after a
+// pause: the rest of the turn takes what is left of its 10000 ms, counted
+// from the moment the trigger started it, not from the start delay.
+TEST_F(DrawbridgeTest, EarlyOpeningPausedKeepsItsOwnPace) {
   enterLevel(16);
   waitForGo();
   goNow(kWin);
+  ASSERT_TRUE(runUntil([&] { return named("triggerStar") == nullptr; }, 5000));
+  std::int64_t startedAt = eng::wallSeconds() - v()->startSeconds;
   ASSERT_TRUE(runUntil([&] { return leftLeaf()->rotation < -2; }, 5000));
   pauseFor(2000);
   std::int64_t active = v()->activeSecondsAtResume();
   double from = leftLeaf()->rotation;
   run(1000);
-  double rate = (45 + from) / (20000 - 1000.0 * active);  // degrees per ms
+  double rate = (45 + from) / (10000 - 1000.0 * (active - startedAt));  // degrees per ms
   EXPECT_NEAR(from - leftLeaf()->rotation, 1000 * rate, 0.1);
-  EXPECT_LT(rate, 4.5 / 1000);  // slower than without the pause
+  EXPECT_NEAR(rate, 4.5 / 1000, 1.5 / 1000);  // about the pace without the pause
 }
 
 // A car that falls between the leaves ends its run below the road; the

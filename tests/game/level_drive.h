@@ -3,12 +3,14 @@
 // meter, Go, and running to the pole test; and looking at the world group.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "level/level_module.h"
 #include "level/visit.h"
 #include "levels/sheets.h"
+#include "levels/two_stage_run.h"
 #include "shell/level_selection.h"
 #include "support/game_fixture.h"
 
@@ -72,6 +74,21 @@ class LevelDrive : public GameTest {
     }
   }
   bool runEnded() { return v() && v()->started && !v()->runFlag; }
+  // A two-stage level: the drive stage, and the first drive at the meter
+  // value until it ends (true for a zone-1 stop).
+  int stage() { return lvl::driveStage(*v()); }
+  bool firstDrive(int meter) {
+    waitForGo();
+    goAt(meter);
+    EXPECT_TRUE(v()->runFlag);
+    EXPECT_TRUE(runUntil([&] { return !v()->runFlag; }, 30000));
+    return !v()->started && stage() == 1;
+  }
+  // A new start of the app on an empty data folder (the next case of a table).
+  void freshStart() {
+    eng::shutdownEngine();
+    for (auto& e : std::filesystem::directory_iterator(dataDir)) std::filesystem::remove_all(e.path());
+  }
   int count(const std::string& text) { return static_cast<int>(traceWith(text).size()); }
   anim::LevelInfoRow row(int n) {
     auto rows = dbRows();

@@ -118,8 +118,7 @@ TEST_F(Levels7To10Test, ZoneEdges) {
                {10, 1385, false}, {10, 1386, true}, {10, 1594, true}, {10, 1595, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.level) + " at " + std::to_string(c.x));
-    eng::shutdownEngine();
-    for (auto& e : std::filesystem::directory_iterator(dataDir)) std::filesystem::remove_all(e.path());
+    freshStart();
     enterLevel(c.level);
     goWhenShown(149);
     ASSERT_TRUE(runUntil([&] { return runEnded(); }));

@@ -13,15 +13,6 @@ namespace {
 
 class TwoStage : public LevelDrive {
  protected:
-  int stage() { return lvl::driveStage(*v()); }
-  // The first drive at the meter value until it ends; true for a zone-1 stop.
-  bool firstDrive(int meter) {
-    waitForGo();
-    goAt(meter);
-    EXPECT_TRUE(v()->runFlag);
-    EXPECT_TRUE(runUntil([&] { return !v()->runFlag; }, 30000));
-    return !v()->started && stage() == 1;
-  }
   eng::DisplayObject* crane() { return named("crane"); }
 };
 
