@@ -40,4 +40,8 @@ Sheet level41Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(41, level41Sheet);
+}  // namespace
+
 }  // namespace lvl

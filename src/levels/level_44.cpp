@@ -43,4 +43,8 @@ Sheet level44Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(44, level44Sheet);
+}  // namespace
+
 }  // namespace lvl
