@@ -12,13 +12,12 @@
 #include "levels/sheets.h"
 #include "shell/level_selection.h"
 #include "support/game_fixture.h"
+#include "tutorial_drive.h"
 
 namespace {
 
-class TutorialTest : public GameTest {
+class TutorialTest : public TutorialDrive {
  protected:
-  lvl::Visit* v() { return lvl::currentVisit(); }
-
   bool reach(const std::string& scene) {
     return runUntil([&] { return eng::currentScene() == scene; }, 5000);
   }
@@ -48,43 +47,6 @@ class TutorialTest : public GameTest {
     ASSERT_TRUE(reach("level_1"));
     ASSERT_NE(v(), nullptr);
   }
-  // Taps pictures 1 to 4, each once the pan before it has ended.
-  void tapToPicture5() {
-    tap(240, 160);  // picture 1: pan to the poles
-    run(1600);
-    tap(240, 160);  // picture 2: pan back to the car
-    run(1600);
-    tap(240, 160);  // picture 3: the demo arrow starts
-    tap(240, 160);  // picture 4: the real meter
-    ASSERT_EQ(imagesShown("5th_1.png"), 1);
-  }
-  // Drags the meter's thumb from its centre to the screen y and lets go (a
-  // drag, so no tap reaches the picture below).
-  void dragSliderTo(double y) {
-    eng::injectTouch(eng::Phase::Began, 55, 110);
-    frames(1);
-    eng::injectTouch(eng::Phase::Moved, 55, (110 + y) / 2);
-    frames(1);
-    eng::injectTouch(eng::Phase::Moved, 55, y);
-    frames(1);
-    eng::injectTouch(eng::Phase::Ended, 55, y);
-    frames(1);
-  }
-  void dragMeterTo(int m) { dragSliderTo(17.5 + (m + 0.5) * 185.0 / 150.0); }
-  void tapPicture5() { tap(330, 200); }  // away from every control
-  bool onPicture5() { return imagesShown("5th_1.png") == 1; }
-  // Sets the meter inside the window, taps picture 5 and presses Go.
-  void setSpeedAndGo(int m) {
-    dragMeterTo(m);
-    ASSERT_EQ(v()->meter, m);
-    tapPicture5();
-    ASSERT_FALSE(onPicture5());
-    tapButton("startButton");
-    ASSERT_TRUE(v()->runFlag);
-  }
-  bool runToPoleTest() {
-    return runUntil([&] { return v() && v()->outcome.tested; });
-  }
   eng::DisplayObject* named(const std::string& name) {
     eng::DisplayObject* found = nullptr;
     testsupport::forEachObject(&eng::stage(), [&](eng::DisplayObject* o) {
@@ -101,11 +63,6 @@ class TutorialTest : public GameTest {
     ASSERT_NE(o, nullptr);
     tap(o->x, o->y);
   }
-  anim::LevelInfoRow row(int level) {
-    auto rows = dbRows();
-    return static_cast<int>(rows.size()) >= level ? rows[level - 1] : anim::LevelInfoRow{};
-  }
-  int count(const std::string& text) { return static_cast<int>(traceWith(text).size()); }
 };
 
 TEST_F(TutorialTest, HelpFromTheMenuPassesLevel1AndUnlocksLevel2) {
