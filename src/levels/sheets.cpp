@@ -45,6 +45,11 @@ std::optional<Sheet> levelSheet(int number) {
     case 23: return level23Sheet();
     case 24: return level24Sheet();
     case 25: return level25Sheet();
+    case 40: return level40Sheet();
+    case 42: return level42Sheet();
+    case 43: return level43Sheet();
+    case 46: return level46Sheet();
+    case 47: return level47Sheet();
     default: return std::nullopt;
   }
 }

@@ -42,6 +42,11 @@ Sheet level26Sheet();
 Sheet level22Sheet();
 Sheet level23Sheet();
 Sheet level25Sheet();
+Sheet level40Sheet();
+Sheet level42Sheet();
+Sheet level43Sheet();
+Sheet level46Sheet();
+Sheet level47Sheet();
 
 // Tests: makes levelSheet(number) ask the function instead (an empty
 // function gives the level its own sheet back).
