@@ -15,7 +15,7 @@
 
 #include "level/item.h"
 #include "level/visit.h"
-#include "levels/terrain_strip.h"
+#include "levels/fixed_strips.h"
 
 namespace lvl {
 
@@ -23,9 +23,14 @@ namespace {
 
 constexpr double kHillX = 1140;
 
-terrain::Profile hillProfile() {
-  return {75, [](double i, double) { return i < 250 ? 75 * std::cos(i * std::numbers::pi / 180.0) : -33.0; }};
+}  // namespace
+
+FixedStrip bigHillStrip() {
+  return {{220, 230, 75, 30, 0.2, 280, 0.4, 0},
+          {75, [](double i, double) { return i < 250 ? 75 * std::cos(i * std::numbers::pi / 180.0) : -33.0; }}};
 }
+
+namespace {
 
 class BigHill : public Item {
  public:
@@ -35,7 +40,8 @@ class BigHill : public Item {
     v.proximity.push_back(ProximitySound::at(&RunState::CollisionSound, kHillX, 160));
   }
   void build(Visit& v) override {
-    terrain::buildStrip(v.world.get(), {220, 230, 75, 30, 0.2, 280, 0.4, 0}, hillProfile());
+    FixedStrip s = bigHillStrip();
+    terrain::buildStrip(v.world.get(), s.params, s.profile);
   }
   void buildPart(Visit& v, Place at) override {
     if (at == Place::AfterFloor) {

@@ -16,7 +16,7 @@
 
 #include "level/item.h"
 #include "level/visit.h"
-#include "levels/terrain_strip.h"
+#include "levels/fixed_strips.h"
 
 namespace lvl {
 
@@ -26,12 +26,18 @@ constexpr double kArtX = 2300;
 
 double cosDeg(double deg) { return std::cos(deg * std::numbers::pi / 180.0); }
 
-terrain::Profile plateProfile() {
-  return {6, [](double i, double previous) {
-            bool held = (i > 100 && i < 180) || (i > 275 && i < 340);
-            return held ? previous : 6 * cosDeg(i);
-          }};
+}  // namespace
+
+FixedStrip roughBasePlate() {
+  return {{2090, 232, 6, 10, 1, 340, 0.3, 0.1}, {6, [](double i, double previous) {
+                                                   bool held = (i > 100 && i < 180) || (i > 275 && i < 340);
+                                                   return held ? previous : 6 * cosDeg(i);
+                                                 }}};
 }
+
+FixedStrip roughBaseBump() { return {{2383, 237, 7, 10, 5, 360, 0.3, 0.1}, terrain::cosine(7)}; }
+
+namespace {
 
 class RoughBase : public Item {
  public:
@@ -42,8 +48,7 @@ class RoughBase : public Item {
     v.proximity.push_back(ProximitySound::at(&RunState::CollisionSound, kArtX, 60, true));
   }
   void build(Visit& v) override {
-    terrain::buildStrip(v.world.get(), {2090, 232, 6, 10, 1, 340, 0.3, 0.1}, plateProfile());
-    terrain::buildStrip(v.world.get(), {2383, 237, 7, 10, 5, 360, 0.3, 0.1}, terrain::cosine(7));
+    for (const FixedStrip& s : {roughBasePlate(), roughBaseBump()}) terrain::buildStrip(v.world.get(), s.params, s.profile);
   }
   void buildPart(Visit& v, Place at) override {
     if (at != Place::AfterGround) return;
