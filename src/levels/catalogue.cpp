@@ -42,4 +42,9 @@ void registerCatalogue() {
   registerFallingGapCover();
 }
 
+namespace {
+// The items are in the catalogue before any level is built.
+[[maybe_unused]] const bool kRegistered = (registerCatalogue(), true);
+}  // namespace
+
 }  // namespace lvl

@@ -21,7 +21,7 @@
 #include "level/visit.h"
 #include "levels/timed_obstacle.h"
 #include "services/anim.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 
 namespace lvl {
 

@@ -24,4 +24,8 @@ Sheet level40Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(40, level40Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -36,4 +36,8 @@ Sheet level42Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(42, level42Sheet);
+}  // namespace
+
 }  // namespace lvl

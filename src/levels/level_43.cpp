@@ -24,4 +24,8 @@ Sheet level43Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(43, level43Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -30,4 +30,8 @@ Sheet level46Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(46, level46Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -53,4 +53,8 @@ Sheet level47Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(47, level47Sheet);
+}  // namespace
+
 }  // namespace lvl
