@@ -70,6 +70,9 @@ void TimedObstacle::startNow() {
 void TimedObstacle::issueAtBuild(Visit& v, std::vector<Move> moves) {
   eng::cancelTimer(timer_);
   if (started_ || stopped_) return;
+  armed_ = true;
+  armedAtMs_ = 0;     // the build
+  startedAtMs_ = D_;  // the movement begins after its delay
   started_ = true;
   moves_ = std::move(moves);
   issue(v, T_, D_);
