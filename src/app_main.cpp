@@ -4,7 +4,7 @@
 #include "engine/app.h"
 #include "level/probe.h"
 #include "shell/main.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 #include "shell/scenes.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
     std::cout << eng::optionsHelp("tarvello")
               << "\nFor developers:\n"
               << "  --probe LEVEL METER [METER2]  play one run of a level headless and print the outcome\n"
-              << "  --probe LEVEL FROM-TO         the same for every meter value from FROM to TO\n";
+              << "  --probe LEVEL FROM-TO         the same for every meter value from FROM to TO\n"
+              << "  --go-after MS[,MS2]           with --probe: press Go MS milliseconds after it shows\n"
+              << "                                (a second value for a two-stage level's second drive)\n";
     return 0;
   }
   if (!opt.error.empty()) {

@@ -12,6 +12,12 @@
 //                                                    second drive's values)
 // A two-stage level probed with one value drives the second time with the
 // meter left as it is, as a player who only presses Go again.
+//
+//   --go-after MS[,MS2]  press Go MS milliseconds after it shows (default 0:
+//                        the moment it shows); a second value is the second
+//                        drive's, else every drive waits MS. For levels whose
+//                        outcome depends on the moment of Go (a turning
+//                        windmill, a crossing's cycle, timed bridges).
 #pragma once
 
 #include <iosfwd>
@@ -32,9 +38,12 @@ struct ProbeResult {
 };
 
 // Plays one probe run (starts and shuts down the engine).
+// goAfterMs: how long after Go shows it is pressed, per drive (the last
+// value serves the drives after it; empty: at once).
 ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::string& assetDir = "",
-                       std::uint64_t seed = 1);
-std::string describe(int level, const std::vector<int>& meters, const ProbeResult& r);
+                       std::uint64_t seed = 1, const std::vector<int>& goAfterMs = {});
+std::string describe(int level, const std::vector<int>& meters, const ProbeResult& r,
+                     const std::vector<int>& goAfterMs = {});
 
 // When the options ask for the probe (an extra "--probe"), runs it and
 // returns the exit status (0 all passed, 1 a run failed, 2 bad input);
