@@ -28,9 +28,10 @@ struct Pass {
   double z1From, z1To;  // where a zone-1 stop may lie
   double z2From, z2To;  // where the second drive must stop
 };
+constexpr int kLevel44ZoneOne = 85;  // a first drive of level 44 that ends in zone 1
 const Pass kPasses[] = {
-    {41, 61, 109, 985, 1095, 2435, 2555},
-    {44, 86, 70, 1085, 1255, 2715, 2805},
+    {41, 62, 115, 985, 1095, 2435, 2555},
+    {44, 85, 72, 1085, 1255, 2715, 2805},
 };
 
 // Each level from its entry to a pass: the zone-1 stop opens the second
@@ -93,7 +94,7 @@ TEST_F(TwoStageLevels, Level44BridgeWaitsForTheZoneOneStop) {
   pauseFor(3000);
   run(4000);
   EXPECT_EQ(leftLeaf()->rotation, 0);
-  ASSERT_TRUE(firstDrive(86));
+  ASSERT_TRUE(firstDrive(kLevel44ZoneOne));
   double stopped = eng::nowMs();
   run(3000);
   pauseFor(3000);
@@ -109,7 +110,7 @@ TEST_F(TwoStageLevels, Level44BridgeWaitsForTheZoneOneStop) {
 // open angles although more than 18000 ms of play have passed since the build.
 TEST_F(TwoStageLevels, Level44PauseDuringTheOpeningKeepsItsPace) {
   enterLevel(44);
-  ASSERT_TRUE(firstDrive(86));
+  ASSERT_TRUE(firstDrive(kLevel44ZoneOne));
   ASSERT_TRUE(runUntil([&] { return leftLeaf()->rotation < 0; }, 10000));
   double opened = eng::nowMs();
   run(4000);
