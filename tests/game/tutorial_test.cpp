@@ -359,4 +359,16 @@ TEST(TutorialWindow, ProbeStopsEveryWindowValueBetweenThePoles) {
   lvl::setSheetOverride(1, nullptr);
 }
 
+// The probe plays level 1's tutorial pictures as a player does; a value
+// outside the fifth picture's window is refused at once, saying why.
+TEST(TutorialWindow, ProbePlaysTheTutorialPictures) {
+  auto r = lvl::probeLevel(1, {123});
+  EXPECT_TRUE(r.error.empty()) << r.error;
+  EXPECT_TRUE(r.ended);
+  auto bad = lvl::probeLevel(1, {100});
+  EXPECT_FALSE(bad.ended);
+  EXPECT_NE(bad.error.find("level 1 is the tutorial"), std::string::npos) << bad.error;
+  EXPECT_NE(bad.error.find("119 to 127"), std::string::npos) << bad.error;
+}
+
 }  // namespace

@@ -73,8 +73,10 @@ struct ProcessResult {
   std::string err;     // standard error
 };
 
-// Runs the real tarvello binary with the given arguments (no shell).
-inline ProcessResult runBinary(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
+// Runs the real tarvello binary with the given arguments (no shell), in this
+// process's environment less the variables named in `unset`.
+inline ProcessResult runBinary(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                               const std::vector<std::string>& unset = {}) {
   ProcessResult r;
 #ifdef TARVELLO_BINARY
   std::filesystem::path outFile = workDir / "stdout.txt", errFile = workDir / "stderr.txt";
@@ -87,8 +89,18 @@ inline ProcessResult runBinary(const std::vector<std::string>& args, const std::
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> envText;
+  for (char** e = environ; *e; ++e) {
+    std::string kv = *e;
+    bool drop = false;
+    for (const auto& u : unset) drop = drop || kv.rfind(u + "=", 0) == 0;
+    if (!drop) envText.push_back(kv);
+  }
+  std::vector<char*> envp;
+  for (auto& kv : envText) envp.push_back(kv.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, TARVELLO_BINARY, &fa, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, TARVELLO_BINARY, &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) return r;
   int st = 0;
@@ -99,6 +111,7 @@ inline ProcessResult runBinary(const std::vector<std::string>& args, const std::
 #else
   (void)args;
   (void)workDir;
+  (void)unset;
 #endif
   return r;
 }
