@@ -41,17 +41,19 @@ bool parseInt(const std::string& s, int& out) {
 
 using eng::runUntil;
 
-void tapAt(double x, double y) {
+// A touch at the point, with its tap when `withTap` (pictures that listen
+// for taps, as the tutorial's do).
+void tapAt(double x, double y, bool withTap = true) {
   eng::injectTouch(eng::Phase::Began, x, y);
   eng::stepFrame();
   eng::injectTouch(eng::Phase::Ended, x, y);
-  eng::injectTap(x, y);
+  if (withTap) eng::injectTap(x, y);
   eng::stepFrame();
 }
 
 void tapObject(eng::DisplayObject* o) {
   eng::Bounds b = o->stageBounds();
-  tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, false);
 }
 
 bool tutorialPictureShown(const Visit& v, const std::string& file) {
@@ -93,7 +95,8 @@ std::string tutorialMeterError(const std::vector<int>& meters) {
   return "";
 }
 
-ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::string& assetDir, std::uint64_t seed) {
+ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::string& assetDir, std::uint64_t seed,
+                       const std::vector<int>& goAfterMs) {
   ProbeResult r;
   if (level < 1 || level > 50) {
     r.error = "level " + std::to_string(level) + " is not 1 to 50";
@@ -115,6 +118,11 @@ ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::str
       return r;
     }
   }
+  for (int d : goAfterMs)
+    if (d < 0 || d > 60000) {
+      r.error = "Go delay " + std::to_string(d) + " ms is not 0 to 60000";
+      return r;
+    }
   std::string templ = (std::filesystem::temp_directory_path() / "tarvello-probe-XXXXXX").string();
   if (!mkdtemp(templ.data())) {
     r.error = "cannot make a temporary data folder";
@@ -157,6 +165,8 @@ ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::str
     return r;
   }
   std::size_t next = 0;
+  std::size_t drives = 0;
+  double goShownAt = -1;  // when Go last became ready to press
   bool refused = false;
   bool ok = runUntil(
       [&]() {
@@ -170,8 +180,17 @@ ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::str
         if (v->outcome.tested && (!v->outcome.passed || v->outcome.stars > 0)) return true;
         // A two-stage level takes a Go per drive; once the values run out the
         // meter stays where the last drive left it, as a player's would.
-        if ((next < meters.size() || next > 0) && v->goButton && v->goButton->effectivelyVisible() &&
-            v->goButton->isActive && !v->runFlag && !eng::alertOpen()) {
+        bool ready = (next < meters.size() || next > 0) && v->goButton && v->goButton->effectivelyVisible() &&
+                     v->goButton->isActive && !v->runFlag && !eng::alertOpen();
+        if (!ready) {
+          goShownAt = -1;
+          return false;
+        }
+        if (goShownAt < 0) goShownAt = eng::nowMs();
+        int wait = goAfterMs.empty() ? 0 : goAfterMs[std::min(drives, goAfterMs.size() - 1)];
+        if (eng::nowMs() - goShownAt + 0.5 >= wait) {
+          goShownAt = -1;
+          ++drives;
           if (next < meters.size()) v->setMeter(meters[next++]);
           if (std::getenv("TARVELLO_PROBE_TRACE"))
             std::fprintf(stderr, "probe: Go at meter %d, car x %.1f y %.1f\n", v->meter, v->carX(), v->carY());
@@ -206,13 +225,21 @@ ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::str
   return r;
 }
 
-std::string describe(int level, const std::vector<int>& meters, const ProbeResult& r) {
+std::string describe(int level, const std::vector<int>& meters, const ProbeResult& r,
+                     const std::vector<int>& goAfterMs) {
   std::string s = "level ";
   s += std::to_string(level);
   s += " meter";
   for (int m : meters) {
     s += ' ';
     s += std::to_string(m);
+  }
+  if (!goAfterMs.empty()) {
+    s += " go-after";
+    for (std::size_t i = 0; i < goAfterMs.size(); ++i) {
+      s += i ? ',' : ' ';
+      s += std::to_string(goAfterMs[i]);
+    }
   }
   s += ": ";
   if (!r.error.empty()) return s + "error: " + r.error;
@@ -226,14 +253,41 @@ std::optional<int> probeMain(const eng::AppOptions& opt, std::ostream& out, std:
   const auto& a = opt.extra;
   auto it = std::find(a.begin(), a.end(), "--probe");
   if (it == a.end()) return std::nullopt;
-  std::vector<std::string> args(it + 1, a.end());
+  std::vector<std::string> args;
+  std::string goAfter;
+  bool goAfterGiven = false;
+  for (auto j = it + 1; j != a.end(); ++j) {
+    if (*j == "--go-after" && j + 1 != a.end()) {
+      goAfter = *++j;
+      goAfterGiven = true;
+    } else if (j->rfind("--go-after=", 0) == 0) {
+      goAfter = j->substr(11);
+      goAfterGiven = true;
+    } else {
+      args.push_back(*j);
+    }
+  }
   auto usage = [&]() {
-    err << "usage: tarvello --headless --probe LEVEL METER [METER2]\n"
-        << "       tarvello --headless --probe LEVEL FROM-TO\n"
+    err << "usage: tarvello --headless --probe LEVEL METER [METER2] [--go-after MS[,MS2]]\n"
+        << "       tarvello --headless --probe LEVEL FROM-TO [--go-after MS]\n"
         << "       tarvello --headless --probe LEVEL METER FROM-TO   (a two-stage level's second drive)\n"
-        << "LEVEL 1 to 50, meter values 0 (speed 150) to 150 (speed 0)\n";
+        << "LEVEL 1 to 50, meter values 0 (speed 150) to 150 (speed 0); --go-after presses Go MS\n"
+        << "milliseconds after it shows (a second value for the second drive)\n";
     return 2;
   };
+  std::vector<int> goAfterMs;
+  if (goAfterGiven) {
+    std::size_t start = 0;
+    while (true) {
+      auto comma = goAfter.find(',', start);
+      int ms = 0;
+      if (!parseInt(goAfter.substr(start, comma - start), ms) || ms < 0 || ms > 60000 || goAfterMs.size() == 2)
+        return usage();
+      goAfterMs.push_back(ms);
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  }
   int level = 0;
   if (args.size() < 2 || args.size() > 3 || !parseInt(args[0], level)) return usage();
   std::vector<std::vector<int>> runs;
@@ -270,8 +324,8 @@ std::optional<int> probeMain(const eng::AppOptions& opt, std::ostream& out, std:
     }
   int status = 0;
   for (const auto& ms : runs) {
-    ProbeResult r = probeLevel(level, ms, opt.assetDir, opt.seed);
-    out << describe(level, ms, r) << std::endl;
+    ProbeResult r = probeLevel(level, ms, opt.assetDir, opt.seed, goAfterMs);
+    out << describe(level, ms, r, goAfterMs) << std::endl;
     if (!r.error.empty()) return 2;
     if (!r.passed) status = 1;
   }

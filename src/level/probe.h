@@ -15,6 +15,12 @@
 // tutorial: the probe taps its pictures in turn as a player does and sets the
 // speed while the fifth picture shows, which takes only the meter values 119
 // to 127; other values are refused at once.
+//
+//   --go-after MS[,MS2]  press Go MS milliseconds after it shows (default 0:
+//                        the moment it shows); a second value is the second
+//                        drive's, else every drive waits MS. For levels whose
+//                        outcome depends on the moment of Go (a turning
+//                        windmill, a crossing's cycle, timed bridges).
 #pragma once
 
 #include <iosfwd>
@@ -35,12 +41,15 @@ struct ProbeResult {
 };
 
 // Plays one probe run (starts and shuts down the engine).
+// goAfterMs: how long after Go shows it is pressed, per drive (the last
+// value serves the drives after it; empty: at once).
 ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::string& assetDir = "",
-                       std::uint64_t seed = 1);
+                       std::uint64_t seed = 1, const std::vector<int>& goAfterMs = {});
+std::string describe(int level, const std::vector<int>& meters, const ProbeResult& r,
+                     const std::vector<int>& goAfterMs = {});
 // Level 1 is the tutorial, whose fifth picture takes one meter value of its
 // speed window only: why the values cannot be probed there, or empty.
 std::string tutorialMeterError(const std::vector<int>& meters);
-std::string describe(int level, const std::vector<int>& meters, const ProbeResult& r);
 
 // When the options ask for the probe (an extra "--probe"), runs it and
 // returns the exit status (0 all passed, 1 a run failed, 2 bad input);

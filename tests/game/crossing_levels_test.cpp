@@ -1,6 +1,7 @@
 // The railway crossing and the downhill start as level 25 uses them, and
 // levels 22, 23 and 25 driven from their entry to a pass.
 #include "engine/physics.h"
+#include "level/probe.h"
 #include "level_drive.h"
 
 namespace {
@@ -232,6 +233,16 @@ TEST_F(CrossingLevels, Level25PassesUnderTheRaisedBar) {
   EXPECT_TRUE(v()->outcome.passed);
   EXPECT_GT(v()->outcome.x, 2475);
   EXPECT_LT(v()->outcome.x, 2595);
+}
+
+// The probe's Go delay: at meter 10 the bar is down when a car sent at once
+// gets there, and up for one sent 2500 ms after Go shows.
+TEST(CrossingProbe, GoDelayDecidesLevel25) {
+  EXPECT_FALSE(lvl::probeLevel(25, {10}).passed);
+  auto late = lvl::probeLevel(25, {10}, "", 1, {2500});
+  EXPECT_TRUE(late.error.empty()) << late.error;
+  EXPECT_TRUE(late.passed);
+  EXPECT_EQ(lvl::probeLevel(25, {10}, "", 1, {-1}).error, "Go delay -1 ms is not 0 to 60000");
 }
 
 }  // namespace
