@@ -156,7 +156,7 @@ TEST_F(Interruptions, SuspendBeforeGoKeepsTheSpeedBehindThePanel) {
   suspendAndResumeApp();
   run(600);
   for (int i = 0; i < 3; ++i) tap(110, 30);  // the up button's place, inside the panel
-  tap(110, 200);                             // the down button's
+  tap(v()->downButton->x, v()->downButton->y);  // the down button's
   EXPECT_EQ(v()->speedText->text(), "0");
   EXPECT_EQ(v()->meter, 150);
   tapButton("resumeButton");

@@ -179,14 +179,15 @@ TEST_F(TutorialTest, HelpFromTheMenuPassesLevel1AndUnlocksLevel2) {
   }
   // Inside, then a press of down: no tap until a release lands inside.
   dragMeterTo(126);
-  eng::injectTouch(eng::Phase::Began, 110, 200);  // down held
+  const double dx = v()->downButton->x, dy = v()->downButton->y;
+  eng::injectTouch(eng::Phase::Began, dx, dy);  // down held
   frames(1);
   eng::injectTouch(eng::Phase::Began, 330, 200, 1);  // another finger taps picture 5
   frames(1);
   eng::injectTouch(eng::Phase::Ended, 330, 200, 1);
   frames(1);
   EXPECT_TRUE(onPicture5());
-  eng::injectTouch(eng::Phase::Ended, 110, 200);  // down released: 127, inside
+  eng::injectTouch(eng::Phase::Ended, dx, dy);  // down released: 127, inside
   frames(1);
   EXPECT_EQ(v()->meter, 127);
   EXPECT_EQ(count("sound SliderClick.ogg"), 4);  // three slider releases, one down
