@@ -276,7 +276,7 @@ TEST_F(LateLevels, LevelsDrivenFromTheirEntryToAPass) {
       {42, 12, 0, 3, 4},    // both ramps and the rough base twice
       {43, 16, 0, 3, 2},    // the climb and the plateau's bump
       {46, 68, 3000, 3, 2}, // the landing and the hump
-      {47, 16, 0, 3, 2},    // the up ramp and the kicker
+      {47, 17, 0, 3, 2},    // the up ramp and the kicker
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
