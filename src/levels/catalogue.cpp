@@ -44,4 +44,9 @@ void registerCatalogue() {
   registerPendulum();
 }
 
+namespace {
+// The items are in the catalogue before any level is built.
+[[maybe_unused]] const bool kRegistered = (registerCatalogue(), true);
+}  // namespace
+
 }  // namespace lvl
