@@ -42,6 +42,9 @@ void registerCatalogue() {
   registerTunnel();
   registerRaisedStart();
   registerPendulum();
+  registerRoughBase();
+  registerBigHill();
+  registerFallingGapCover();
 }
 
 namespace {
