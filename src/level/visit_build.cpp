@@ -323,7 +323,7 @@ void Visit::buildGround() {
     auto r = eng::newRect(world.get(), f.left, 230, f.width, f.height);
     r->fill = eng::Color{255, 255, 255, 0};
     r->name = "floor";
-    eng::physics::addBody(r, eng::BodyType::Static, {floor});
+    eng::physics::addGround(r, {floor});
     floorRects.push_back(r);
   }
   buildItems(Place::AfterFloor);
