@@ -259,7 +259,7 @@ add("backslope-part.png", 44, 22, world.trapdoor_plank)
 # --- props -----------------------------------------------------------------------------
 add("fatak.png", 97, 81, world.gate)
 add("rope.png", 9, 165, world.rope)
-add("back.png", 119, 124, world.truss)
+add("back.png", 119, 124, world.leaf_beam, far=True)
 add("front.png", 132, 126, world.leaf_beam)
 add("Crane.png", 130, 77, world.crane)
 add("Crane_line.png", 3, 92, world.cable)
