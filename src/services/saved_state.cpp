@@ -1,5 +1,6 @@
 #include "services/saved_state.h"
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -8,6 +9,7 @@
 
 #include "engine/platform.h"
 #include "engine/runtime.h"
+#include "engine/saves.h"
 
 namespace anim {
 
@@ -16,14 +18,14 @@ namespace {
 using json = nlohmann::json;
 using ordered_json = nlohmann::ordered_json;
 
-// Copies of files that could not be written, so the rest of the run still
-// sees what it saved.
+// This run's saves of files that are never written (see unreadable()), so the
+// rest of the run still sees what it saved.
 std::map<std::string, std::string>& unsaved() {
   static std::map<std::string, std::string> m;
   return m;
 }
-bool& warnedReadOnly() {
-  static bool w = false;
+std::atomic<bool>& warnedReadOnly() {
+  static std::atomic<bool> w{false};
   return w;
 }
 // Files that are there but cannot be read: they are never written over, so
@@ -49,7 +51,9 @@ std::optional<int> wholeNumber(const json& v) {
 
 void keepDamaged(const std::string& name, const std::string& text, const std::string& what) {
   std::string copy = name + ".damaged";
-  bool kept = writeDocumentText(copy, text);
+  // Written at once (after the saves before it), so the line below is true.
+  eng::flushSaves();
+  bool kept = eng::writeDocument(copy, text);
   eng::logLine(name + ": " + what + (kept ? "; the old text is kept in " + copy : "") + ".");
 }
 
@@ -58,6 +62,7 @@ void keepDamaged(const std::string& name, const std::string& text, const std::st
 std::optional<std::string> readDocumentText(const std::string& name) {
   auto it = unsaved().find(name);
   if (it != unsaved().end()) return it->second;
+  if (auto saved = eng::unsavedDocument(name)) return saved;
   std::error_code ec;
   const auto path = eng::documentsPath(name);
   std::optional<std::string> text;
@@ -74,20 +79,23 @@ bool writeDocumentText(const std::string& name, const std::string& text) {
     unsaved()[name] = text;
     return false;
   }
-  if (eng::writeDocument(name, text)) {
-    unsaved().erase(name);
+  static const bool listening = [] {
+    // On the writer's thread.
+    eng::onSaveFailed([](const std::string&, const std::string& folder) {
+      if (warnedReadOnly().exchange(true)) return;
+      eng::logLine("Tarvello cannot write to its documents folder " + folder +
+                   "; the game goes on, but nothing is saved beyond this run.");
+    });
     return true;
-  }
-  unsaved()[name] = text;
-  if (!warnedReadOnly()) {
-    warnedReadOnly() = true;
-    eng::logLine("Tarvello cannot write to its documents folder " + eng::documentsDir() +
-                 "; the game goes on, but nothing is saved beyond this run.");
-  }
-  return false;
+  }();
+  (void)listening;
+  eng::saveDocument(name, text);
+  return true;
 }
 
 void resetSavedStateCache() {
+  Db::closeAll();
+  eng::forgetFailedSaves();
   unsaved().clear();
   unreadable().clear();
   warnedReadOnly() = false;
@@ -257,15 +265,26 @@ bool setAsideDamagedDatabase() {
     Db probe;
     if (!probe.open(kDatabaseFile)) return false;
     if (!probe.scalar("SELECT count(*) FROM sqlite_master")) damaged = probe.fileDamaged();
+    // A sound file runs with a write-ahead log from now on (see db.h).
+    if (!damaged) probe.query("PRAGMA journal_mode = WAL");
   }
   if (!damaged) return false;
+  // No connection may stay on the file set aside: one left open would later
+  // write its log into it. Every one is opened again on the new file.
+  Db::closeAll(true);
   std::error_code ec;
   std::string from = eng::documentsPath(kDatabaseFile), to = eng::documentsPath(std::string(kDatabaseFile) + ".damaged");
   std::filesystem::rename(from, to, ec);
   if (ec) {
+    Db::reopenAll();
     eng::logLine(std::string(kDatabaseFile) + ": not a database and cannot be moved aside: " + ec.message());
     return false;
   }
+  // Its log goes with it (a log left behind would be read into the new
+  // file); the index of the log is made again from the log.
+  std::filesystem::rename(from + "-wal", to + "-wal", ec);
+  std::filesystem::remove(from + "-shm", ec);
+  Db::reopenAll();
   eng::logLine(std::string(kDatabaseFile) + ": not a database; it is kept as " + kDatabaseFile +
                ".damaged and the statistics start afresh.");
   return true;
