@@ -5,7 +5,7 @@
 #include "level/probe.h"
 #include "services/db.h"
 #include "shell/main.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 #include "shell/scenes.h"
 
 int main(int argc, char** argv) {

@@ -39,4 +39,9 @@ void registerCatalogue() {
   registerDownhillStart();
 }
 
+namespace {
+// The items are in the catalogue before any level is built.
+[[maybe_unused]] const bool kRegistered = (registerCatalogue(), true);
+}  // namespace
+
 }  // namespace lvl
