@@ -24,11 +24,13 @@ namespace bench {
 const std::vector<LevelCase>& levels() {
   // Each level with a meter value that wins when Go is pressed as soon as it
   // shows (level 2 at 96 with three stars). Two-stage levels (19, 26) and
-  // level 25, whose crossing wants Go held back, need more than one value.
+  // levels 25 and 46, whose crossing or gap cover wants Go held back, need
+  // more than one value.
   static const std::vector<LevelCase> all = {
       {2, 96},  {3, 54},  {4, 79},  {5, 82},  {6, 87},  {7, 92},  {8, 96},  {9, 59},
       {10, 19}, {11, 64}, {12, 52}, {13, 10}, {14, 51}, {15, 40}, {16, 38}, {17, 14},
-      {18, 27}, {20, 12}, {21, 5},  {22, 16}, {23, 30}, {24, 18}};
+      {18, 27}, {20, 12}, {21, 5},  {22, 16}, {23, 30}, {24, 18},
+      {40, 34}, {42, 4},  {43, 11}, {47, 16}};
   return all;
 }
 
