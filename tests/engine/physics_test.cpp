@@ -40,9 +40,18 @@ class PhysicsTest : public EngineTest {
   // The road: a floor rectangle 10 high with its top at y 230.
   std::shared_ptr<Rect> addFloor(double left = -200, double width = 3000) {
     auto floor = newRect(world.get(), left, 230, width, 10);
-    physics::addBody(floor, BodyType::Static, {kFloor});
+    addStatic(floor, kFloor);
     return floor;
   }
+  // A static body, or a piece of ground when the test asks for ground.
+  void addStatic(const ObjPtr& o, const BodyPart& part) {
+    if (asGround) {
+      physics::addGround(o, {part});
+    } else {
+      physics::addBody(o, BodyType::Static, {part});
+    }
+  }
+  bool asGround = false;
   std::shared_ptr<Sprite> addCar(double x = 150, double y = 203) {
     auto car = newSprite(world.get(), {"car-1.png"}, 118, 56);
     car->x = x;
@@ -107,33 +116,36 @@ TEST_F(PhysicsTest, PushedCarStandsStillOnRoadOnSandAndAgainstAnObstacle) {
     double minX, maxX;  // where it stops
   };
   const Case cases[] = {{"road", 400, 900, 1400}, {"sand", 500, 250, 450}, {"wall", 500, 300, 440}, {"boxes", 500, 600, 3000}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    physics::start();
-    world = newGroup(&stage());
-    addFloor();
-    std::string what = c.name;
-    if (what == "sand") {
-      auto sand = newRect(world.get(), 400, 221, 300, 18);
-      physics::addBody(sand, BodyType::Static, {BodyPart{20, 5.3, 0.1, {}}});
-    } else if (what == "wall") {
-      auto wall = newRect(world.get(), 500, 150, 20, 80);
-      physics::addBody(wall, BodyType::Static, {kFloor});
-    } else if (what == "boxes") {
-      for (int i = 0; i < 3; ++i) {
-        auto b = newRect(world.get(), 450, 199 - 31 * i, 31, 31);
-        physics::addBody(b, BodyType::Dynamic, {BodyPart{15, 0.1, 0.1, {-15.5, -15.5, 15.5, -15.5, 15.5, 15.5, -15.5, 15.5}}});
+  for (int ground = 0; ground < 2; ++ground) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (ground ? " on ground pieces" : " on static bodies"));
+      asGround = ground == 1;
+      physics::start();
+      world = newGroup(&stage());
+      addFloor();
+      std::string what = c.name;
+      if (what == "sand") {
+        auto sand = newRect(world.get(), 400, 221, 300, 18);
+        addStatic(sand, BodyPart{20, 5.3, 0.1, {}});
+      } else if (what == "wall") {
+        auto wall = newRect(world.get(), 500, 150, 20, 80);
+        addStatic(wall, kFloor);
+      } else if (what == "boxes") {
+        for (int i = 0; i < 3; ++i) {
+          auto b = newRect(world.get(), 450, 199 - 31 * i, 31, 31);
+          physics::addBody(b, BodyType::Dynamic, {BodyPart{15, 0.1, 0.1, {-15.5, -15.5, 15.5, -15.5, 15.5, 15.5, -15.5, 15.5}}});
+        }
       }
+      auto car = addCar();
+      runFor(1000);
+      physics::bodyOf(car.get())->setLinearVelocity(c.speed, 0);
+      runFor(300);
+      EXPECT_GT(car->x, 200);
+      EXPECT_GT(msUntilStandstill(*car, 15000), 0) << "never stood still";
+      EXPECT_GT(car->x, c.minX);
+      EXPECT_LT(car->x, c.maxX);
+      world->removeSelf();
     }
-    auto car = addCar();
-    runFor(1000);
-    physics::bodyOf(car.get())->setLinearVelocity(c.speed, 0);
-    runFor(300);
-    EXPECT_GT(car->x, 200);
-    EXPECT_GT(msUntilStandstill(*car, 15000), 0) << "never stood still";
-    EXPECT_GT(car->x, c.minX);
-    EXPECT_LT(car->x, c.maxX);
-    world->removeSelf();
   }
 }
 
@@ -321,6 +333,109 @@ TEST_F(PhysicsTest, SameInputsGiveBitIdenticalRuns) {
   ASSERT_EQ(a.size(), b.size());
   EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0);
   EXPECT_GT(a[0], 300) << "the car should have hit and moved past the start";
+}
+
+// Ground pieces laid flush (the road in two pieces; a patch in a gap of the
+// road, overlapping both sides by 5): a car driven across the joins runs level
+// over them at every speed. As separate static bodies, the car's polygons hit
+// the next piece's corner at some speeds and are thrown up (60 to 85 points
+// per second).
+TEST_F(PhysicsTest, CarCrossesJoinsOfFlushGroundPiecesWithoutBeingThrownUp) {
+  struct Rect {
+    double left, top, w, h;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Rect> pieces;
+    double joinX;
+  };
+  const Case cases[] = {
+      {"two floor pieces", {{-200, 230, 600, 10}, {400, 230, 2600, 10}}, 400},
+      {"patch in a gap", {{-200, 230, 525, 10}, {475, 230, 2600, 10}, {320, 230, 160, 18}}, 320},
+  };
+  for (const Case& c : cases) {
+    for (double speed = 440; speed <= 620; speed += 6) {
+      SCOPED_TRACE(testing::Message() << c.name << " at " << speed);
+      physics::start();
+      world = newGroup(&stage());
+      for (const Rect& r : c.pieces) physics::addGround(newRect(world.get(), r.left, r.top, r.w, r.h), {kFloor});
+      auto car = addCar();
+      runFor(1000);
+      Body* body = physics::bodyOf(car.get());
+      body->setLinearVelocity(speed, 0);
+      double maxUp = 0, y0 = car->y;
+      // From the car's front (57 right of its centre) reaching the join to its
+      // rear (40 left of it) leaving it.
+      for (int frame = 0; car->x - 45 < c.joinX; ++frame) {
+        ASSERT_LT(frame, 120) << "the car did not get over the join";
+        stepFrame();
+        double vx, vy;
+        body->linearVelocity(vx, vy);
+        if (car->x + 57 > c.joinX - 20) maxUp = std::max(maxUp, -vy);
+      }
+      EXPECT_LT(maxUp, 3) << "thrown up at the join (points per second)";
+      EXPECT_NEAR(car->y, y0, 1);
+      world->removeSelf();
+    }
+  }
+}
+
+TEST_F(PhysicsTest, GroundPiecesKeepTheirNamesInContactsAndTheirStepsAndGoWhenRemoved) {
+  // Two road pieces of different friction (so their tops stay two edges).
+  auto left = newRect(world.get(), -200, 230, 400, 10);
+  physics::addGround(left, {BodyPart{20, 0.3, 0, {}}});
+  auto right = newRect(world.get(), 200, 230, 2000, 10);
+  physics::addGround(right, {kFloor});
+  // A step standing on the road stays a step: a box slid into it stops.
+  auto step = newRect(world.get(), 400, 224, 200, 10);
+  physics::addGround(step, {kFloor});
+  auto box = newRect(world.get(), 150, 100, 20, 20);
+  Body* boxBody = physics::addBody(box, BodyType::Dynamic, {BodyPart{15, 0.0, 0, {}}});
+  boxBody->setSleepingAllowed(false);
+  DisplayObject* touched = nullptr;
+  boxBody->onContact([&](const Contact& c) {
+    if (c.phase == Contact::Began && !touched) touched = c.other;
+  });
+  runFor(1000);
+  EXPECT_EQ(touched, left.get());
+  EXPECT_NEAR(box->y, 220, kSkin);
+  boxBody->setLinearVelocity(200, 0);
+  double maxX = box->x;
+  for (int i = 0; i < 120; ++i) {
+    stepFrame();
+    maxX = std::max(maxX, box->x);
+  }
+  EXPECT_GT(maxX, 390 - kSkin);
+  EXPECT_LT(maxX, 396) << "the step was smoothed away";
+  EXPECT_NEAR(box->y, 220, kSkin);
+
+  // Taking the road away lays the outline anew: the box falls where it was.
+  left->removeSelf();
+  right->removeSelf();
+  runFor(1000);
+  EXPECT_GT(box->y, 300);
+}
+
+// Ground pieces going one by one (a breaking bridge) lay the outline anew
+// each time: a car resting on the road meanwhile stays exactly where it is.
+TEST_F(PhysicsTest, CarAtRestStaysPutWhileGroundPiecesGo) {
+  asGround = true;
+  addFloor();
+  std::vector<ObjPtr> planks;
+  for (int k = 0; k < 10; ++k) {
+    auto p = newRect(world.get(), 1000 + 10 * k, 150, 10, 5);
+    physics::addGround(p, {kFloor});
+    planks.push_back(p);
+  }
+  auto car = addCar();
+  runFor(1000);
+  double x = car->x, y = car->y;
+  for (auto& p : planks) {
+    p->removeSelf();
+    runFor(150);
+    EXPECT_EQ(car->x, x);
+    EXPECT_EQ(car->y, y);
+  }
 }
 
 }  // namespace
