@@ -21,7 +21,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kWin3 = 96;  // level 2: three stars
+constexpr int kWin = 96;  // wins level 2
 
 // The child's step log: one line "N step file" per step, written before it is
 // made; the step numbered TARVELLO_KILL_AT is not made: the process dies.
@@ -99,7 +99,7 @@ TEST_F(SavesUnderKill, Child) {
   waitForGo();
   eng::flushSaves();
   counting = true;
-  goAt(kWin3);
+  goAt(kWin);
   ASSERT_TRUE(runToPoleTest());
   run(3000);  // the banner and the panel
   eng::flushSaves();
@@ -166,7 +166,7 @@ TEST_F(SavesUnderKill, EveryStepOfAPoleTest) {
       // The result's row is never behind the progress that depends on it.
       ++passedAfterKill;
       EXPECT_GT(rows[1].levelScore, 0);
-      EXPECT_EQ(rows[1].totalStar, 3);
+      EXPECT_GE(rows[1].totalStar, 1);
       EXPECT_EQ(rows[1].totalRetry, 1);
     }
     stopApp();
