@@ -15,7 +15,9 @@
 // the chock and arms the run start. Otherwise the release does all of it.
 // Pause, suspend, retry and the result cancel a pending run start. A pause in
 // those 100 ms would leave the car rolling with the run flag set but no run
-// (nothing would ever end it), so the resume arms the run start again.
+// (nothing would ever end it), so the resume arms the run start again; the
+// scene's resume starts no watcher before the push. A pause or suspend after a
+// press whose release never came takes the press back.
 #include "engine/physics.h"
 #include "level/item.h"
 #include "level/visit.h"
@@ -92,8 +94,14 @@ class DownhillStart : public Item {
     if (pushing_) vy = pushY_;
   }
 
-  void pause(Visit&) override { cancelPending(); }
-  void suspend(Visit&) override { cancelPending(); }
+  void pause(Visit& v) override {
+    takeBackPress(v);
+    cancelPending();
+  }
+  void suspend(Visit& v) override {
+    takeBackPress(v);
+    cancelPending();
+  }
   void resume(Visit& v) override {
     if (interrupted_ && !launched_ && v.runFlag) armRunStart(v);
     interrupted_ = false;
@@ -119,6 +127,16 @@ class DownhillStart : public Item {
       v.goLaunch();
       pushing_ = false;
     });
+  }
+  // A press whose release never landed on Go (the finger slid off, or a
+  // suspend cancelled the touch) armed nothing: the car still rests at the
+  // chock. A pause or suspend now takes that press back, so the resume
+  // returns to the ready state (speed controls on, no watcher) and the next
+  // press arms the run again.
+  void takeBackPress(Visit& v) {
+    if (!pressArms_ || launched_ || !v.runFlag || eng::timerActive(runStart_)) return;
+    if (!chock_ || chock_->removed()) return;
+    v.runFlag = false;
   }
   void cancelPending() {
     if (!eng::timerActive(runStart_)) return;
