@@ -84,6 +84,14 @@ class LevelDrive : public GameTest {
     EXPECT_TRUE(runUntil([&] { return !v()->runFlag; }, 30000));
     return !v()->started && stage() == 1;
   }
+  // The level selection's pages layer (its x shows the page: 0, -480, -960).
+  eng::Group* pages() {
+    eng::DisplayObject* found = nullptr;
+    testsupport::forEachObject(&eng::stage(), [&](eng::DisplayObject* o) {
+      if (o->name == "pages") found = o;
+    });
+    return static_cast<eng::Group*>(found);
+  }
   // A new start of the app on an empty data folder (the next case of a table).
   void freshStart() {
     eng::shutdownEngine();

@@ -53,15 +53,12 @@ class TutorialDrive : public LevelDrive {
     setSpeedAndGo(127);
     ASSERT_TRUE(runToPoleTest());
     ASSERT_TRUE(v()->outcome.passed) << v()->outcome.x;
+    ASSERT_TRUE(runUntil([&] { return imagesShown("7th_1.png") == 1; }, 6000));
     eng::DisplayObject* seven = nullptr;
-    ASSERT_TRUE(runUntil(
-        [&] {
-          testsupport::forEachObject(&eng::stage(), [&](eng::DisplayObject* o) {
-            if (o->name == "tutorial:7th_1.png" && !o->removed()) seven = o;
-          });
-          return seven != nullptr;
-        },
-        6000));
+    testsupport::forEachObject(&eng::stage(), [&](eng::DisplayObject* o) {
+      if (o->name == "tutorial:7th_1.png" && !o->removed()) seven = o;
+    });
+    ASSERT_NE(seven, nullptr);
     eng::Bounds b = seven->stageBounds();
     tap((b.xMin + b.xMax) / 2, 160);
     ASSERT_TRUE(v()->outcome.panelShown);

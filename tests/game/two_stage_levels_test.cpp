@@ -1,4 +1,4 @@
-// The two-stage levels of the last part of the game (41 and 44) driven as a
+// The two-stage levels of the last part of the game (39, 41 and 44) driven as a
 // player does, and their own rules: level 44's zone-1 poles at two heights
 // and its drawbridge, which waits for the zone-1 stop; a car at rest exactly
 // on a zone-1 edge ends its first drive there.
@@ -30,6 +30,7 @@ struct Pass {
 };
 constexpr int kLevel44ZoneOne = 85;  // a first drive of level 44 that ends in zone 1
 const Pass kPasses[] = {
+    {39, 93, 126, 875, 995, 2605, 2735},
     {41, 62, 115, 985, 1095, 2435, 2555},
     {44, 85, 72, 1085, 1255, 2715, 2805},
 };
@@ -46,7 +47,7 @@ TEST_F(TwoStageLevels, DrivenFromTheirEntryToAPass) {
     EXPECT_LE(v()->carX(), c.z1To);
     ASSERT_TRUE(runUntil([&] { return stage() == 3; }, 1500));
     EXPECT_EQ(v()->banner, nullptr);
-    EXPECT_TRUE(v()->goButton->effectivelyVisible());
+    waitForGo(8000);  // level 39: once the crane has set the car down
     goAt(c.second);
     ASSERT_TRUE(runToPoleTest());
     EXPECT_TRUE(v()->outcome.passed);
@@ -138,6 +139,7 @@ TEST_F(TwoStageLevels, RestOnAZoneOneEdgeEndsTheFirstDrive) {
     bool inside;
   };
   const Edge edges[] = {
+      {39, 875, 121, true},  {39, 995, 121, true},  {39, 874.5, 121, false},
       {41, 985, 81, true},  {41, 1095, 81, true},  {41, 984.5, 81, false},
       {44, 1085, 203, true}, {44, 1255, 203, true}, {44, 1255.5, 203, false},
   };
@@ -154,7 +156,9 @@ TEST_F(TwoStageLevels, RestOnAZoneOneEdgeEndsTheFirstDrive) {
     EXPECT_EQ(v()->started, !e.inside);
     run(1100);
     EXPECT_EQ(stage(), e.inside ? 3 : 2);
-    EXPECT_EQ(v()->goButton->effectivelyVisible(), e.inside);
+    if (e.level != 39) {  // level 39: the crane carries the car first
+      EXPECT_EQ(v()->goButton->effectivelyVisible(), e.inside);
+    }
   }
 }
 
