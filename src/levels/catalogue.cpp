@@ -37,6 +37,8 @@ void registerCatalogue() {
   registerCraneCarry();
   registerRailwayCrossing();
   registerDownhillStart();
+  registerTallWave();
+  registerAboveDeckCheck();
 }
 
 }  // namespace lvl

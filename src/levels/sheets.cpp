@@ -45,6 +45,9 @@ std::optional<Sheet> levelSheet(int number) {
     case 23: return level23Sheet();
     case 24: return level24Sheet();
     case 25: return level25Sheet();
+    case 29: return level29Sheet();
+    case 32: return level32Sheet();
+    case 35: return level35Sheet();
     default: return std::nullopt;
   }
 }

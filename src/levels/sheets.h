@@ -42,6 +42,9 @@ Sheet level26Sheet();
 Sheet level22Sheet();
 Sheet level23Sheet();
 Sheet level25Sheet();
+Sheet level29Sheet();
+Sheet level32Sheet();
+Sheet level35Sheet();
 
 // Tests: makes levelSheet(number) ask the function instead (an empty
 // function gives the level its own sheet back).
