@@ -16,7 +16,7 @@
 #include "services/anim.h"
 #include "shell/level_selection.h"
 #include "shell/main.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 #include "shell/scenes.h"
 
 namespace bench {

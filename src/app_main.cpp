@@ -4,7 +4,7 @@
 #include "engine/app.h"
 #include "level/probe.h"
 #include "shell/main.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 #include "shell/scenes.h"
 
 int main(int argc, char** argv) {

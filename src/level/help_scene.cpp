@@ -2,9 +2,9 @@
 
 #include "level/item.h"
 #include "level/level_module.h"
+#include "level/sheet_registry.h"
 #include "level/visit.h"
-#include "levels/sheets.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 
 namespace lvl {
 

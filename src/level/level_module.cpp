@@ -5,9 +5,8 @@
 #include "engine/audio.h"
 #include "engine/button.h"
 #include "level/visit.h"
-#include "levels/catalogue.h"
-#include "levels/sheets.h"
-#include "shell/run_state.h"
+#include "level/sheet_registry.h"
+#include "services/run_state.h"
 #include "shell/scenes.h"
 
 namespace lvl {
@@ -82,7 +81,6 @@ eng::GroupPtr unplayableScreen(int number, const std::string& reason) {
 }
 
 void registerLevelScenes() {
-  registerCatalogue();
   for (int n = 1; n <= 50; ++n) {
     auto m = std::make_unique<LevelModule>(n);
     gModules[n] = m.get();

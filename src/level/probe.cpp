@@ -14,7 +14,7 @@
 #include "level/visit.h"
 #include "services/anim.h"
 #include "shell/main.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 #include "shell/scenes.h"
 
 namespace lvl {

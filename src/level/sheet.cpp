@@ -4,7 +4,7 @@
 
 #include "level/item.h"
 #include "level/sheet.h"
-#include "shell/themes.h"
+#include "services/themes.h"
 
 namespace lvl {
 

@@ -26,7 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 
 namespace lvl {
 

@@ -8,8 +8,8 @@
 #include "engine/physics.h"
 #include "level/level_module.h"
 #include "level/visit.h"
-#include "shell/run_state.h"
-#include "shell/themes.h"
+#include "services/run_state.h"
+#include "services/themes.h"
 
 namespace lvl {
 

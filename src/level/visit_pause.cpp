@@ -6,7 +6,7 @@
 #include "engine/physics.h"
 #include "level/level_module.h"
 #include "level/visit.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 #include "shell/scenes.h"
 
 namespace lvl {

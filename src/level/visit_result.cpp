@@ -7,7 +7,7 @@
 #include "engine/particles.h"
 #include "level/level_module.h"
 #include "level/visit.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 
 namespace lvl {
 

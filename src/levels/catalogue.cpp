@@ -41,4 +41,9 @@ void registerCatalogue() {
   registerAboveDeckCheck();
 }
 
+namespace {
+// The items are in the catalogue before any level is built.
+[[maybe_unused]] const bool kRegistered = (registerCatalogue(), true);
+}  // namespace
+
 }  // namespace lvl

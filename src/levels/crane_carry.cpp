@@ -18,7 +18,7 @@
 #include "level/item.h"
 #include "level/visit.h"
 #include "levels/two_stage_run.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 
 namespace lvl {
 

@@ -25,7 +25,7 @@
 #include "engine/physics.h"
 #include "level/item.h"
 #include "level/visit.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 
 namespace lvl {
 

@@ -22,4 +22,8 @@ Sheet level1Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(1, level1Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -21,4 +21,8 @@ Sheet level2Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(2, level2Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -25,4 +25,8 @@ Sheet level3Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(3, level3Sheet);
+}  // namespace
+
 }  // namespace lvl

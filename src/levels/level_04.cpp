@@ -61,4 +61,8 @@ Sheet level4Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(4, level4Sheet);
+}  // namespace
+
 }  // namespace lvl

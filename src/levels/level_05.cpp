@@ -22,4 +22,8 @@ Sheet level5Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(5, level5Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -24,4 +24,8 @@ Sheet level6Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(6, level6Sheet);
+}  // namespace
+
 }  // namespace lvl

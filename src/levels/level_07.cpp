@@ -27,4 +27,8 @@ Sheet level7Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(7, level7Sheet);
+}  // namespace
+
 }  // namespace lvl

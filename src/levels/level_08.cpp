@@ -26,4 +26,8 @@ Sheet level8Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(8, level8Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -28,4 +28,8 @@ Sheet level9Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(9, level9Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -28,4 +28,8 @@ Sheet level10Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(10, level10Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -32,4 +32,8 @@ Sheet level11Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(11, level11Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -44,4 +44,8 @@ Sheet level12Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(12, level12Sheet);
+}  // namespace
+
 }  // namespace lvl

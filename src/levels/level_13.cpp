@@ -37,4 +37,8 @@ Sheet level13Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(13, level13Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -26,4 +26,8 @@ Sheet level14Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(14, level14Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -38,4 +38,8 @@ Sheet level15Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(15, level15Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -36,4 +36,8 @@ Sheet level16Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(16, level16Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -78,4 +78,8 @@ Sheet level17Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(17, level17Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -60,4 +60,8 @@ Sheet level18Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(18, level18Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -45,4 +45,8 @@ Sheet level19Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(19, level19Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -42,4 +42,8 @@ Sheet level20Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(20, level20Sheet);
+}  // namespace
+
 }  // namespace lvl

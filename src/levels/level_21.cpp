@@ -38,4 +38,8 @@ Sheet level21Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(21, level21Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -39,4 +39,8 @@ Sheet level22Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(22, level22Sheet);
+}  // namespace
+
 }  // namespace lvl

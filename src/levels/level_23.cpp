@@ -30,4 +30,8 @@ Sheet level23Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(23, level23Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -36,4 +36,8 @@ Sheet level24Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(24, level24Sheet);
+}  // namespace
+
 }  // namespace lvl

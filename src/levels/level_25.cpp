@@ -38,4 +38,8 @@ Sheet level25Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(25, level25Sheet);
+}  // namespace
+
 }  // namespace lvl

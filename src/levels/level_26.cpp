@@ -37,4 +37,8 @@ Sheet level26Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(26, level26Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -30,4 +30,8 @@ Sheet level29Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(29, level29Sheet);
+}  // namespace
+
 }  // namespace lvl

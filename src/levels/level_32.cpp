@@ -36,4 +36,8 @@ Sheet level32Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(32, level32Sheet);
+}  // namespace
+
 }  // namespace lvl

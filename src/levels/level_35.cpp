@@ -37,4 +37,8 @@ Sheet level35Sheet() {
   return s;
 }
 
+namespace {
+[[maybe_unused]] const bool kRegistered = registerSheet(35, level35Sheet);
+}  // namespace
+
 }  // namespace lvl

@@ -13,7 +13,7 @@
 #include "level/level_module.h"
 #include "level/visit.h"
 #include "levels/timed_obstacle.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 
 namespace lvl {
 

@@ -8,7 +8,7 @@
 
 #include "level/item.h"
 #include "level/visit.h"
-#include "shell/themes.h"
+#include "services/themes.h"
 
 namespace lvl {
 

@@ -17,7 +17,7 @@
 #include "level/item.h"
 #include "level/visit.h"
 #include "services/anim.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 
 namespace lvl {
 

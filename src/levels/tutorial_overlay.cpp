@@ -26,7 +26,7 @@
 #include "level/visit.h"
 #include "levels/catalogue.h"
 #include "services/anim.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 
 namespace lvl {
 

@@ -25,7 +25,7 @@
 #include "level/level_module.h"
 #include "level/visit.h"
 #include "levels/skin_4.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 
 namespace lvl {
 

@@ -10,7 +10,7 @@
 #include "level/item.h"
 #include "level/visit.h"
 #include "levels/terrain_strip.h"
-#include "shell/themes.h"
+#include "services/themes.h"
 
 namespace lvl {
 

@@ -7,7 +7,7 @@
 #include "engine/runtime.h"
 #include "services/anim_kit.h"
 #include "services/saved_state.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 
 namespace anim {
 

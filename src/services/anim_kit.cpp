@@ -5,7 +5,7 @@
 #include "engine/platform.h"
 #include "engine/runtime.h"
 #include "services/common_functions.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 
 namespace anim {
 

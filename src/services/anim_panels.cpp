@@ -12,8 +12,8 @@
 #include "services/anim_score.h"
 #include "services/common_functions.h"
 #include "services/saved_state.h"
-#include "shell/run_state.h"
-#include "shell/themes.h"
+#include "services/run_state.h"
+#include "services/themes.h"
 
 namespace anim {
 

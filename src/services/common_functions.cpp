@@ -2,7 +2,7 @@
 
 #include "engine/platform.h"
 #include "services/anim_kit.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 
 void checkInternet() { runState().internet = 1; }
 

@@ -8,7 +8,7 @@
 #include "engine/button.h"
 #include "engine/display.h"
 #include "services/anim.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 #include "shell/scenes.h"
 
 namespace levelselect {

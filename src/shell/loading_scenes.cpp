@@ -1,10 +1,10 @@
 // loadmenu, loadlevel and levelcomplete.
 #include "engine/button.h"
 #include "engine/runtime.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 #include "shell/scenes.h"
 #include "shell/shell_scenes.h"
-#include "shell/themes.h"
+#include "services/themes.h"
 
 namespace {
 

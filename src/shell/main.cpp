@@ -6,7 +6,7 @@
 #include "engine/runtime.h"
 #include "services/common_functions.h"
 #include "services/saved_state.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 
 void gameStartUp() {
   // A desktop window has no status bar; the physics layer works at 60 points

@@ -11,7 +11,7 @@
 #include "services/anim.h"
 #include "services/common_functions.h"
 #include "services/db.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 #include "shell/shell_scenes.h"
 
 namespace {

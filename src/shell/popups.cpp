@@ -7,8 +7,8 @@
 #include "engine/webview.h"
 #include "services/anim_kit.h"
 #include "services/common_functions.h"
-#include "shell/run_state.h"
-#include "shell/themes.h"
+#include "services/run_state.h"
+#include "services/themes.h"
 
 std::vector<HouseAd> houseAdList() {
   std::vector<HouseAd> out;

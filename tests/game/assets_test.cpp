@@ -130,7 +130,7 @@ const std::vector<Family>& families() {
     // The car's animation frames, one picture per wheel position.
     v.push_back({"src/services/anim_kit.cpp", "\"car-\"", numbered("car-", 1, 4, ".png")});
     // The loading screen of each theme.
-    v.push_back({"src/shell/themes.cpp", "\"loading_\"", numbered("loading_", 1, 4, ".png")});
+    v.push_back({"src/services/themes.cpp", "\"loading_\"", numbered("loading_", 1, 4, ".png")});
     // The pause panel's music and sound switches, with the skin-4 set.
     std::vector<std::string> switches;
     for (const char* s : {"music-off", "music-on", "sound-off", "sound-on"})

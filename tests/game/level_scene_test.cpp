@@ -444,6 +444,31 @@ TEST_F(LevelTest, SwipePanningSteps) {
   EXPECT_LE(v()->world->x, -480);
 }
 
+// Each level's file registers its sheet once; a second sheet for a number,
+// or a number outside the game, is refused and the first one stays.
+TEST(LevelSheet, RegistryKeepsOneSheetPerLevel) {
+  EXPECT_FALSE(lvl::registerSheet(2, [] { return lvl::level7Sheet(); }));
+  EXPECT_FALSE(lvl::registerSheet(0, lvl::level2Sheet));
+  EXPECT_FALSE(lvl::registerSheet(51, lvl::level2Sheet));
+  auto two = lvl::levelSheet(2);
+  ASSERT_TRUE(two.has_value());
+  EXPECT_EQ(two->number, 2);
+  EXPECT_FALSE(lvl::levelSheet(51).has_value());
+}
+
+// A level with no sheet shows its "not built yet" screen, with a way back.
+TEST_F(LevelTest, LevelWithoutSheetIsNotBuiltYet) {
+  lvl::setSheetOverride(2, [] { return std::optional<lvl::Sheet>(); });
+  openLevel(2);
+  lvl::setSheetOverride(2, nullptr);
+  EXPECT_EQ(lvl::currentVisit(), nullptr);
+  bool shown = false;
+  testsupport::forEachObject(&eng::stage(), [&](eng::DisplayObject* o) {
+    if (o->kind() == eng::Kind::Text && static_cast<eng::Text*>(o)->text() == "Level 2 is not built yet") shown = true;
+  });
+  EXPECT_TRUE(shown);
+}
+
 TEST(LevelSheet, BadSheetsNameTheLevel) {
   lvl::registerCatalogue();
   auto base = [] {

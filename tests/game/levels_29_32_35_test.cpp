@@ -6,7 +6,7 @@
 #include "engine/audio.h"
 #include "level_drive.h"
 #include "levels/two_stage_run.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 
 namespace {
 

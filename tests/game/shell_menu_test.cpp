@@ -1,6 +1,6 @@
 // The menu's controls, the system events, the Back key and the loading scenes.
 #include "services/anim.h"
-#include "shell/themes.h"
+#include "services/themes.h"
 #include "support/game_fixture.h"
 
 using nlohmann::json;

@@ -5,7 +5,7 @@
 #include "level_drive.h"
 #include "levels/catalogue.h"
 #include "levels/skin_4.h"
-#include "shell/themes.h"
+#include "services/themes.h"
 
 namespace {
 

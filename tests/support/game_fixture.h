@@ -29,7 +29,7 @@
 #include "services/db.h"
 #include "services/saved_state.h"
 #include "shell/main.h"
-#include "shell/run_state.h"
+#include "services/run_state.h"
 #include "shell/scenes.h"
 
 extern char** environ;

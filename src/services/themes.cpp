@@ -1,4 +1,4 @@
-#include "shell/themes.h"
+#include "services/themes.h"
 
 #include <algorithm>
 
