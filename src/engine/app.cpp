@@ -1,9 +1,11 @@
 // Command-line options and the application runner for both back ends.
 #include "app.h"
 
+#include <SDL_hints.h>
 #include <unistd.h>
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -153,6 +155,10 @@ int runApp(const AppOptions& opt, const std::function<void()>& start) {
     ss << in.rdbuf();
     scriptText = ss.str();
   }
+  // SDL's own handlers would turn the signals into events that a headless
+  // run never polls; ours reach both back ends through the frame loop.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  installStopSignals();
   EngineConfig cfg;
   cfg.headless = opt.headless;
   cfg.dataDir = opt.dataDir.empty() ? defaultDataDir("tarvello") : opt.dataDir;
@@ -178,6 +184,10 @@ int runApp(const AppOptions& opt, const std::function<void()>& start) {
   }
   // Take the display list down properly: removal ends every listener.
   shutdownEngine();
+  if (int sig = stopSignal()) {
+    logLine(std::string(sig == SIGINT ? "SIGINT" : "SIGTERM") + ": the game was ended as a closed window is");
+    if (rc == 0) rc = 128 + sig;
+  }
   return rc;
 }
 

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -42,18 +41,33 @@ PlatformState& P() {
 }
 
 // The whole file, or nothing when it is missing, not a plain file (a folder
-// of that name) or cannot be read.
-std::optional<std::string> readWhole(const std::string& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+// of that name) or cannot be read. With followLinks false a symbolic link is
+// never opened: it reads as nothing.
+std::optional<std::string> readWhole(const std::string& path, bool followLinks = true) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
   std::string out;
   char buf[65536];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) out.append(buf, static_cast<size_t>(in.gcount()));
-  if (in.bad()) return std::nullopt;
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
   return out;
 }
+
+constexpr int kMaxSettingsDepth = 32;
 
 // Reads a settings file into the flat key table; nested objects become
 // dotted keys ("ads": {"bannerUnit": ...} -> "ads.bannerUnit").
@@ -76,7 +90,18 @@ void loadSettingsFile(const std::string& path, bool quietIfMissing) {
     if (!quietIfMissing) logLine("settings: " + path + " not found, using built-in values");
     return;
   }
-  auto j = nlohmann::json::parse(*text, nullptr, false);
+  // Settings nest two levels; a file that nests deeper than any settings
+  // file needs is refused whole (the merge below recurses once a level).
+  bool tooDeep = false;
+  auto depthCheck = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth > kMaxSettingsDepth) tooDeep = true;
+    return !tooDeep;
+  };
+  auto j = nlohmann::json::parse(*text, depthCheck, false);
+  if (tooDeep) {
+    logLine("settings: " + path + " nests deeper than " + std::to_string(kMaxSettingsDepth) + " levels, ignored");
+    return;
+  }
   if (j.is_discarded() || !j.is_object()) {
     logLine("settings: " + path + " is not a JSON object, ignored");
     return;
@@ -167,11 +192,13 @@ std::string documentsPath(const std::string& name) {
   return (fs::path(d) / name).string();
 }
 
-std::optional<std::string> readDocument(const std::string& name) { return readWhole(documentsPath(name)); }
+std::optional<std::string> readDocument(const std::string& name) {
+  return readWhole(documentsPath(name), false);
+}
 
 bool documentExists(const std::string& name) {
   std::error_code ec;
-  return fs::is_regular_file(documentsPath(name), ec);
+  return fs::is_regular_file(fs::symlink_status(documentsPath(name), ec));
 }
 
 bool writeDocument(const std::string& name, const std::string& content) {

@@ -3,9 +3,11 @@
 // engine's lifetime. Scenes and alerts live in scenes.cpp.
 #include "runtime.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -601,6 +603,7 @@ void injectSystemEvent(SystemEventType t) {
 
 void stepFrame() {
   auto& s = S();
+  if (stopSignal() != 0 && !s.exitSent) injectSystemEvent(SystemEventType::Exit);
   ensureRoots();
   s.frames++;
   s.now = static_cast<double>(s.frames) * 1000.0 / kFramesPerSecond;
@@ -632,6 +635,22 @@ bool runUntil(const std::function<bool()>& done, double maxMs) {
 }
 
 // ---- engine lifetime --------------------------------------------------------------------------------------
+
+namespace {
+volatile std::sig_atomic_t stopSignalSeen = 0;
+void onStopSignal(int sig) { stopSignalSeen = sig; }
+}  // namespace
+
+void installStopSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = onStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART | SA_RESETHAND;  // the second one takes the default action
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+int stopSignal() { return stopSignalSeen; }
 
 void initEngine(const EngineConfig& cfg) {
   auto& s = S();
@@ -672,14 +691,16 @@ const EngineConfig& config() { return S().cfg; }
 
 void trace(const std::string& text) {
   auto& s = S();
+  const bool print = s.cfg.trace && !detail::quietTrace;
+  if (!print && !s.cfg.keepTrace) return;
   long long ms = static_cast<long long>(std::floor(s.now + kEps));
   std::string line = std::to_string(ms) + " " + text;
-  if (s.cfg.trace && !detail::quietTrace) {
+  if (print) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
   }
-  s.traceLines.push_back(std::move(line));
+  if (s.cfg.keepTrace) s.traceLines.push_back(std::move(line));
 }
 
 const std::vector<std::string>& traceLines() { return S().traceLines; }

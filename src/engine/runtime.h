@@ -142,6 +142,11 @@ KeyListenerId addKeyListener(std::function<bool(const KeyEvent&)> fn);
 void removeKeyListener(KeyListenerId id);
 void requestExit();  // end the application after this frame
 bool exitRequested();
+// SIGINT and SIGTERM end the application as a close of the window does: the
+// next frame delivers the exit event, so the back end returns with every
+// save made. A second signal ends the process at once. Installed by runApp.
+void installStopSignals();
+int stopSignal();  // the signal that asked for the end, or 0
 
 // ---- input injection (back ends and tests) --------------------------------------
 // Queued and delivered at the start of the next frame. A touch that ends
@@ -169,6 +174,7 @@ struct EngineConfig {
   std::string assetDir;   // where images and sounds live
   std::uint64_t seed = 1;
   bool trace = false;     // print trace lines on stdout
+  bool keepTrace = false; // keep trace lines in memory (tests read them)
   std::int64_t startEpoch = 1700000000;  // headless wall clock start
 };
 // Starts a fresh engine (tears down any earlier one: display list, timers,
@@ -179,7 +185,8 @@ const EngineConfig& config();
 
 // ---- trace -----------------------------------------------------------------------
 // One event a line, "T text" with T the clock in whole ms. Printed when tracing
-// is on, and always kept in memory for tests.
+// is on, kept in memory only when keepTrace is set: a long run with neither
+// holds no trace at all.
 void trace(const std::string& text);
 const std::vector<std::string>& traceLines();
 void clearTrace();

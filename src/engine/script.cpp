@@ -153,7 +153,7 @@ int runScript(const std::string& scriptText) {
   std::istringstream in(scriptText);
   std::string line;
   int lineNo = 0;
-  while (!exitRequested() && std::getline(in, line)) {
+  while (!exitRequested() && stopSignal() == 0 && std::getline(in, line)) {
     ++lineNo;
     if (runScriptLine(line, lineNo) != 0) return 2;
   }

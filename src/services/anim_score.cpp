@@ -41,7 +41,7 @@ void calculateTime(int mode, int level, std::int64_t startSeconds, std::int64_t 
   auto row = levelRow(level);
   if (!row) return;
   const std::int64_t t = playSeconds(startSeconds, endSeconds, pausedSeconds);
-  const std::int64_t count = row->totalRetry + 1;
+  const std::int64_t count = std::int64_t{row->totalRetry} + 1;
   const std::int64_t total = row->levelTime + t;
   const std::int64_t best = (t < row->levelBestTime || row->levelBestTime == 0) ? t : row->levelBestTime;
   switch (mode) {
@@ -112,9 +112,9 @@ void calculateScore(int level, double leftPoleX, double sliceWidth, int carX, in
 
   std::int64_t sum = 0;
   for (const auto& r : db().query(Sql("SELECT levelBestScore, totalStar FROM levelInfo WHERE levelBestScore > 0")))
-    sum += r.integer("levelBestScore");
+    sum = addSaturated(sum, r.integer("levelBestScore"));
   if (auto data = loadGameData()) {
-    data->highScore = static_cast<int>(sum);
+    data->highScore = saturatedInt(sum);
     writeGameData(*data);
   }
 }
@@ -130,7 +130,7 @@ void calculateStar() {
   for (std::size_t i = 0; i + 1 < cond.size(); i += 2) {
     if (cond[i + 1] == 0) continue;
     if (cond[i] <= total) {
-      data->skipCount += cond[i + 1];
+      data->skipCount = saturatedInt(addSaturated(data->skipCount, cond[i + 1]));
       cond[i + 1] = 0;
     }
     break;

@@ -50,8 +50,9 @@ class Db {
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
 
-  // Opens (creating when missing) the named file in the documents folder.
-  // False, with a console line, when it cannot be opened.
+  // Opens (creating when missing) the named file in the documents folder,
+  // never through a symbolic link. False, with a console line, when it
+  // cannot be opened.
   bool open(const std::string& documentsName = "data.db");
   void close();
   bool isOpen() const { return handle_ != nullptr; }

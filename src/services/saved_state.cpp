@@ -1,9 +1,14 @@
 #include "services/saved_state.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform.h"
@@ -48,23 +53,154 @@ std::optional<int> wholeNumber(const json& v) {
 }
 
 void keepDamaged(const std::string& name, const std::string& text, const std::string& what) {
-  std::string copy = name + ".damaged";
+  std::string copy = damagedCopyName(name);
   bool kept = writeDocumentText(copy, text);
   eng::logLine(name + ": " + what + (kept ? "; the old text is kept in " + copy : "") + ".");
 }
 
+namespace fs = std::filesystem;
+
+// The files SQLite keeps beside a database; they belong to it and move with it.
+constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// Is anything there (a dangling link too)?
+bool taken(const std::string& name) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(eng::documentsPath(name), ec));
+}
+
+// Moves the entry (a link as a link) to its first free damaged name, the
+// database's journal files with it. The name it now has, or empty.
+std::string moveAside(const std::string& name) {
+  std::string to = damagedCopyName(name);
+  std::error_code ec;
+  fs::rename(eng::documentsPath(name), eng::documentsPath(to), ec);
+  if (ec) {
+    eng::logLine(name + ": cannot be moved aside: " + ec.message());
+    return "";
+  }
+  if (name == kDatabaseFile) {
+    for (const char* j : kJournalSuffixes) {
+      if (taken(name + j)) fs::rename(eng::documentsPath(name + j), eng::documentsPath(to + j), ec);
+    }
+  }
+  return to;
+}
+
+// A temporary file of a save that was cut short (".level.txt.tmpA1b2C3").
+bool staleTempName(const std::string& n) {
+  constexpr std::string_view kTmp = ".tmp";
+  constexpr std::size_t kRandom = 6;  // what mkstemp puts in place of XXXXXX
+  if (n.size() < 1 + kTmp.size() + kRandom || n[0] != '.') return false;
+  std::string_view body = std::string_view(n).substr(1);
+  std::size_t mark = body.size() - kRandom - kTmp.size();
+  if (body.substr(mark, kTmp.size()) != kTmp) return false;
+  for (char c : body.substr(mark + kTmp.size()))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  std::string_view base = body.substr(0, mark);
+  for (std::string_view f : {kGameDataFile, kLevelFile})
+    if (base.substr(0, f.size()) == f && (base.size() == f.size() || base.substr(f.size(), 8) == ".damaged"))
+      return true;
+  return false;
+}
+
+void removeStaleTempFiles() {
+  std::error_code ec;
+  fs::directory_iterator it(eng::documentsDir(), ec), end;
+  std::vector<fs::path> stale;
+  for (; !ec && it != end; it.increment(ec)) {
+    if (staleTempName(it->path().filename().string()) && !it->is_directory(ec)) stale.push_back(it->path());
+  }
+  for (const auto& p : stale) {
+    if (fs::remove(p, ec)) eng::logLine(p.filename().string() + ": left by a save that never finished; removed.");
+  }
+}
+
+void setAsideLinks() {
+  for (const char* name : {kGameDataFile, kLevelFile, kDatabaseFile}) {
+    std::error_code ec;
+    fs::path path = eng::documentsPath(name);
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) continue;
+    std::string target = fs::read_symlink(path, ec).string();
+    std::string to = moveAside(name);
+    if (to.empty()) continue;
+    eng::logLine(std::string(name) + ": a link (to " + target + "), which the game never follows; the link is " +
+                 "kept as " + to + " and the file starts afresh.");
+  }
+}
+
+// What is wrong with levelInfo, or nothing when it is the game's table or
+// not there at all (it is made then).
+std::optional<std::string> levelInfoShapeFault(Db& db) {
+  auto kinds =
+      db.query("SELECT type FROM sqlite_master WHERE name = 'levelInfo' COLLATE NOCASE AND type != 'trigger'");
+  if (kinds.empty()) return std::nullopt;
+  std::string kind = kinds.front().text("type");
+  if (kind != "table") return "levelInfo is " + std::string(kind == "index" ? "an " : "a ") + kind + ", not a table";
+  std::vector<std::string> columns;
+  for (auto& r : db.query("PRAGMA table_info(levelInfo)")) columns.push_back(r.text("name"));
+  if (std::equal(columns.begin(), columns.end(), std::begin(kLevelInfoColumns), std::end(kLevelInfoColumns)))
+    return std::nullopt;
+  std::string list;
+  for (auto& c : columns) list += (list.empty() ? "" : ", ") + c;
+  return "the table levelInfo has the columns (" + list + "), not the game's";
+}
+
+// The first problem a quick check reports, on one line.
+std::string firstProblem(const std::vector<DbRow>& report) {
+  std::vector<std::string> lines;
+  for (const auto& r : report) {
+    std::istringstream in(r.text("quick_check"));
+    for (std::string l; std::getline(in, l);)
+      if (!l.empty() && l.rfind("***", 0) != 0) lines.push_back(l);
+  }
+  if (lines.empty()) return "the quick check fails";
+  return lines.front() + (lines.size() > 1 ? ", and " + std::to_string(lines.size() - 1) + " more" : "");
+}
+
 }  // namespace
+
+std::int64_t addSaturated(std::int64_t a, std::int64_t b) {
+  std::int64_t r = 0;
+  if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
+  return r;
+}
+
+int saturatedInt(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+std::string damagedCopyName(const std::string& name) {
+  std::string base = name + ".damaged";
+  auto free = [](const std::string& n) {
+    if (taken(n)) return false;
+    for (const char* j : kJournalSuffixes)
+      if (taken(n + j)) return false;
+    return true;
+  };
+  if (free(base)) return base;
+  for (int i = 1;; ++i) {
+    std::string n = base + "." + std::to_string(i);
+    if (free(n)) return n;
+  }
+}
+
+void prepareSavedFiles() {
+  if (eng::documentsDir().empty()) return;
+  removeStaleTempFiles();
+  setAsideLinks();
+  setAsideDamagedDatabase();
+}
 
 std::optional<std::string> readDocumentText(const std::string& name) {
   auto it = unsaved().find(name);
   if (it != unsaved().end()) return it->second;
   std::error_code ec;
-  const auto path = eng::documentsPath(name);
+  const auto st = fs::symlink_status(eng::documentsPath(name), ec);
   std::optional<std::string> text;
-  if (std::filesystem::is_regular_file(path, ec)) text = eng::readDocument(name);
-  if (!text && std::filesystem::exists(path, ec) && unreadable().insert(name).second) {
-    eng::logLine(name + " is there but cannot be read; it is left untouched and this run's changes "
-                 "to it are kept in memory only.");
+  if (fs::is_regular_file(st)) text = eng::readDocument(name);
+  if (!text && fs::exists(st) && unreadable().insert(name).second) {
+    eng::logLine(name +
+                 (fs::is_symlink(st) ? " is a link, which the game never follows" : " is there but cannot be read") +
+                 "; it is left untouched and this run's changes to it are kept in memory only.");
   }
   return text;
 }
@@ -252,22 +388,29 @@ bool createLevelInfoTable(Db& db, int totalLevel) {
 
 bool setAsideDamagedDatabase() {
   if (!eng::documentExists(kDatabaseFile)) return false;
-  bool damaged = false;
+  std::string fault;
   {
     Db probe;
     if (!probe.open(kDatabaseFile)) return false;
-    if (!probe.scalar("SELECT count(*) FROM sqlite_master")) damaged = probe.fileDamaged();
+    // Cheap at this size, and it reads every page: a file cut short after
+    // its first page fails here, not in the middle of a level.
+    auto rows = probe.query("PRAGMA quick_check");
+    if (rows.empty()) {
+      // Busy or locked is not damage; only a file that is not (or no more) a
+      // database is set aside.
+      if (!probe.fileDamaged()) return false;
+      fault = "not a database";
+    } else if (rows.front().text("quick_check") != "ok") {
+      fault = "damaged (" + firstProblem(rows) + ")";
+    } else if (auto shape = levelInfoShapeFault(probe)) {
+      fault = *shape;
+    }
   }
-  if (!damaged) return false;
-  std::error_code ec;
-  std::string from = eng::documentsPath(kDatabaseFile), to = eng::documentsPath(std::string(kDatabaseFile) + ".damaged");
-  std::filesystem::rename(from, to, ec);
-  if (ec) {
-    eng::logLine(std::string(kDatabaseFile) + ": not a database and cannot be moved aside: " + ec.message());
-    return false;
-  }
-  eng::logLine(std::string(kDatabaseFile) + ": not a database; it is kept as " + kDatabaseFile +
-               ".damaged and the statistics start afresh.");
+  if (fault.empty()) return false;
+  std::string to = moveAside(kDatabaseFile);
+  if (to.empty()) return false;
+  eng::logLine(std::string(kDatabaseFile) + ": " + fault + "; it is kept as " + to +
+               " and the statistics start afresh.");
   return true;
 }
 
@@ -283,7 +426,7 @@ bool levelInfoPresent() {
 
 LevelInfoRow levelInfoRowFrom(const DbRow& r) {
   LevelInfoRow row;
-  auto i = [&](const char* c, int fb) { return static_cast<int>(r.integer(c, fb)); };
+  auto i = [&](const char* c, int fb) { return saturatedInt(r.integer(c, fb)); };
   row.id = i("id", 0);
   row.levelNo = i("levelNo", 0);
   row.totalRetry = i("totalRetry", 0);

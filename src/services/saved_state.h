@@ -4,9 +4,12 @@
 //
 // Text that is not the JSON these records expect is kept beside the file as
 // NAME.damaged with one console line; what can be kept is kept, the rest
-// reads as for a missing file.
+// reads as for a missing file. Every copy is kept: when NAME.damaged is
+// taken the next is NAME.damaged.1, then .2 and so on. Nothing in the data
+// folder is read or written through a symbolic link.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +64,20 @@ struct LevelInfoRow {
   int levelPlay = 0;
 };
 
+// Counters in the saved records stop at the ends of the int range instead
+// of wrapping.
+std::int64_t addSaturated(std::int64_t a, std::int64_t b);
+int saturatedInt(std::int64_t v);
+
+// ---- start-up ----
+// Before anything reads the saved files: removes the temporary files of
+// saves that never finished, sets aside a link that stands in place of one
+// of the three files (the link itself, as NAME.damaged...), and sets aside a
+// damaged data.db (setAsideDamagedDatabase). One console line each.
+void prepareSavedFiles();
+// NAME.damaged, or the first of NAME.damaged.1, .2, ... that is free.
+std::string damagedCopyName(const std::string& name);
+
 // ---- game-data.txt ----
 // The record as stored; nullopt when the file is missing or could not be
 // used at all (a damaged file is kept as game-data.txt.damaged).
@@ -85,8 +102,14 @@ inline constexpr char kCreateLevelInfoSql[] =
 // Creates levelInfo and, when it is empty, its rows 1..totalLevel in one
 // transaction (an interrupted first start leaves no half table).
 bool createLevelInfoTable(Db& db, int totalLevel);
-// At start-up: a data.db that is not a database is moved aside as
-// data.db.damaged (one console line), so a new one can be made. True then.
+// The columns of levelInfo, in table order.
+inline constexpr const char* kLevelInfoColumns[] = {"id",        "levelNo",       "totalRetry",     "levelScore",
+                                                    "levelTime", "levelBestTime", "levelBestScore", "totalStar",
+                                                    "levelSkip", "gameMode",      "levelPlay"};
+// At start-up: a data.db that is not a database, fails its quick check, or
+// whose levelInfo is not this table (a column missing, a view of that name)
+// is moved aside with its journal files as data.db.damaged... (one console
+// line), so a new one can be made. True then.
 bool setAsideDamagedDatabase();
 // Does data.db hold the table levelInfo with its rows?
 bool levelInfoPresent();

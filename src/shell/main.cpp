@@ -18,7 +18,7 @@ void gameStartUp() {
   rs.PlayFlag = 0;
 
   anim::resetSavedStateCache();
-  anim::setAsideDamagedDatabase();
+  anim::prepareSavedFiles();
   loadCommonFunctions();  // and anim with it
   checkInternet();
 

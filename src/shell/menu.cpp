@@ -1,7 +1,6 @@
 // The main menu. Its first visit in a run also sets the run up: the sounds,
 // the run's defaults, the saved files, the start-up interstitial and the
 // reserved channels.
-#include <limits>
 #include <memory>
 
 #include "engine/audio.h"
@@ -113,7 +112,7 @@ class Menu : public eng::SceneModule {
       rs.musicMute = d.musicMute;
       rs.bgmusicMute = d.bgmusicMute;
       // A hand-edited count at the top of the range stays there.
-      if (d.gamePlayed < std::numeric_limits<int>::max()) d.gamePlayed += 1;
+      d.gamePlayed = anim::saturatedInt(anim::addSaturated(d.gamePlayed, 1));
       anim::writeGameData(d);
       rs.gamePlayed = d.gamePlayed;
     } else {

@@ -57,6 +57,7 @@ class AudioTest : public ::testing::Test {
     cfg.headless = true;
     cfg.dataDir = (dir / "data").string();
     cfg.assetDir = (dir / "assets").string();
+    cfg.keepTrace = true;
     eng::initEngine(cfg);
     beep = eng::loadSound("beep.wav");
     tune = eng::loadSound("tune.wav");

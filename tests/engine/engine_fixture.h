@@ -22,6 +22,7 @@ class EngineTest : public ::testing::Test {
     cfg.headless = true;
     cfg.dataDir = dir.string();
     cfg.assetDir = TARVELLO_SOURCE_ASSETS;
+    cfg.keepTrace = true;
     eng::initEngine(cfg);
   }
   void TearDown() override {

@@ -74,6 +74,48 @@ TEST_F(PlatformTest, SettingsFromAssetsAreOverriddenByTheDocumentsFolder) {
   EXPECT_EQ(setting("ads.provider"), "admob");
 }
 
+TEST_F(PlatformTest, SettingsFileThatCannotBeUsedLeavesTheShippedSettings) {
+  const std::string shippedBanner = setting("ads.bannerUnit");
+  auto nested = [](const std::string& open, const std::string& close, int n) {
+    std::string s = R"({"ads": {"bannerUnit": "unit-x"}, "deep": )";
+    for (int i = 0; i < n; ++i) s += open;
+    s += "1";
+    for (int i = 0; i < n; ++i) s += close;
+    return s + "}";
+  };
+  struct Case {
+    std::string text, console;
+  };
+  const Case cases[] = {
+      {nested("{\"a\":", "}", 10000), "nests deeper than"},
+      {nested("[", "]", 100000), "nests deeper than"},
+      {nested("{\"a\":", "}", 1000000), "nests deeper than"},
+      {R"({"ads": {"bannerUnit": "unit-x"})", "is not a JSON object"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir / "settings.json", std::ios::trunc) << c.text;
+    EngineConfig cfg = config();
+    initEngine(cfg);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(setting("ads.provider"), "admob");
+    std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find(c.console), std::string::npos) << console;
+    EXPECT_EQ(setting("ads.bannerUnit"), shippedBanner);
+    EXPECT_EQ(setting("deep"), "");
+  }
+}
+
+TEST_F(PlatformTest, DocumentsAreNeverReadThroughALink) {
+  fs::path outside = dir.parent_path() / (dir.filename().string() + "-outside.txt");
+  std::ofstream(outside) << "secret";
+  fs::create_symlink(outside, dir / "game-data.txt");
+  EXPECT_FALSE(readDocument("game-data.txt").has_value());
+  EXPECT_FALSE(documentExists("game-data.txt"));
+  std::ofstream(dir / "level.txt") << "[]";
+  EXPECT_TRUE(documentExists("level.txt"));
+  fs::remove(outside);
+}
+
 TEST_F(PlatformTest, AdsLayerLogsAndHasNothingLoadedUnlessTestSaysSo) {
   ads::init("admob", "unit-1");
   ads::load("interstitial");

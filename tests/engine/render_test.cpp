@@ -86,6 +86,7 @@ class RenderTest : public ::testing::Test {
     cfg.headless = true;
     cfg.dataDir = (dir / "data").string();
     cfg.assetDir = (dir / "assets").string();
+    cfg.keepTrace = true;
     eng::initEngine(cfg);
   }
   void TearDown() override {

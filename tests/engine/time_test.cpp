@@ -266,3 +266,25 @@ TEST_F(TimeTest, InitEngineStartsFromNothing) {
   runFor(500);
   EXPECT_EQ(calls, 0);
 }
+
+TEST_F(TimeTest, TraceIsKeptInMemoryOnlyWhenAskedFor) {
+  // A game left running with tracing off (or printing it) must not grow.
+  for (bool print : {false, true}) {
+    EngineConfig cfg = config();
+    cfg.keepTrace = false;
+    cfg.trace = print;
+    initEngine(cfg);
+    ::testing::internal::CaptureStdout();
+    for (int i = 0; i < 1000; ++i) trace("scene menu");
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(traceLines().empty());
+    EXPECT_EQ(out.empty(), !print);
+  }
+  EngineConfig cfg = config();
+  cfg.keepTrace = true;
+  cfg.trace = false;
+  initEngine(cfg);
+  trace("scene menu");
+  ASSERT_EQ(traceLines().size(), 1u);
+  EXPECT_EQ(traceLines()[0], "0 scene menu");
+}

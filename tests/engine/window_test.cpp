@@ -61,6 +61,7 @@ TEST(WindowBackEnd, InputBecomesEngineEventsAndCloseEndsWithExit) {
   cfg.headless = false;
   cfg.dataDir = templ + "/data";
   cfg.assetDir = templ;
+  cfg.keepTrace = true;
   eng::initEngine(cfg);
   auto r = eng::newRect(&eng::stage(), 0, 0, 100, 100);  // something to draw
   r->fill = {255, 0, 0, 1};

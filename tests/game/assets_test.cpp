@@ -227,6 +227,7 @@ class AssetsTest : public GameTest {
     cfg.headless = true;
     cfg.dataDir = dataDir.string();
     cfg.assetDir = TARVELLO_SOURCE_ASSETS;
+    cfg.keepTrace = true;
     eng::initEngine(cfg);
   }
 };

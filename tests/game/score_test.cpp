@@ -2,6 +2,8 @@
 // and the skips that the total of best stars pays out.
 #include "level_services_support.h"
 
+#include <limits>
+
 namespace {
 
 // Poles at 1090 and 1390, five slices of 60: right edges 1150, 1210, 1270, 1330, 1390.
@@ -174,4 +176,25 @@ TEST_F(ScoreTest, MissingGameDataSkipsItsStepsButScoresTheRow) {
   succeed(2, 1199, 0, 30, std::nullopt);
   EXPECT_EQ(row(2).levelScore, 40000 + 3000 + 10000);
   EXPECT_FALSE(docExists("game-data.txt"));
+}
+
+TEST_F(ScoreTest, CountersAndSumsStopAtTheTopOfTheRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  // A skip paid out to a count already at the top: it stays there.
+  setGameData([&](anim::GameData& d) {
+    d.skipCond = {0, 5, 80, 1, 120, 1};
+    d.skipCount = kMax;
+  });
+  succeed(1, 1199, 0, 30, std::nullopt);
+  EXPECT_EQ(gameData().skipCount, kMax);
+  // Best scores whose sum is past the range, one of them past 64 bits' half.
+  sql(Sql("UPDATE levelInfo SET levelBestScore = ") << kMax << " WHERE levelNo BETWEEN 2 AND 5");
+  sql("UPDATE levelInfo SET levelBestScore = 9223372036854775807 WHERE levelNo = 6");
+  succeed(7, 1199, 0, 30, std::nullopt);
+  EXPECT_EQ(gameData().highScore, kMax);
+  // A statistic stored past the range reads as the top, and one more
+  // attempt keeps it there.
+  sql(Sql("UPDATE levelInfo SET totalRetry = ") << kMax << " WHERE levelNo = 8");
+  anim::calculateTime(anim::kAttemptFailed, 8, 0, 10);
+  EXPECT_EQ(row(8).totalRetry, kMax);
 }

@@ -73,9 +73,9 @@ struct ProcessResult {
   std::string err;     // standard error
 };
 
-// Runs the real tarvello binary with the given arguments (no shell).
-inline ProcessResult runBinary(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
-  ProcessResult r;
+// Starts the real tarvello binary with the given arguments (no shell), its
+// output going to files in workDir. The process id, or -1.
+inline pid_t spawnBinary(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
 #ifdef TARVELLO_BINARY
   std::filesystem::path outFile = workDir / "stdout.txt", errFile = workDir / "stderr.txt";
   posix_spawn_file_actions_t fa;
@@ -90,17 +90,29 @@ inline ProcessResult runBinary(const std::vector<std::string>& args, const std::
   pid_t pid = 0;
   int rc = posix_spawn(&pid, TARVELLO_BINARY, &fa, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return r;
-  int st = 0;
-  waitpid(pid, &st, 0);
-  if (WIFEXITED(st)) r.status = WEXITSTATUS(st);
-  r.out = readFile(outFile);
-  r.err = readFile(errFile);
+  return rc == 0 ? pid : -1;
 #else
   (void)args;
   (void)workDir;
+  return -1;
 #endif
+}
+
+// Waits for a process from spawnBinary and collects what it wrote.
+inline ProcessResult finishBinary(pid_t pid, const std::filesystem::path& workDir) {
+  ProcessResult r;
+  if (pid <= 0) return r;
+  int st = 0;
+  waitpid(pid, &st, 0);
+  if (WIFEXITED(st)) r.status = WEXITSTATUS(st);
+  r.out = readFile(workDir / "stdout.txt");
+  r.err = readFile(workDir / "stderr.txt");
   return r;
+}
+
+// Runs the real tarvello binary with the given arguments (no shell).
+inline ProcessResult runBinary(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
+  return finishBinary(spawnBinary(args, workDir), workDir);
 }
 
 }  // namespace testsupport
@@ -131,6 +143,7 @@ class GameTest : public ::testing::Test {
     cfg.dataDir = dataDir.string();
     cfg.assetDir = TARVELLO_SOURCE_ASSETS;
     cfg.trace = false;
+    cfg.keepTrace = true;
     eng::initEngine(cfg);
     resetRunState();
     registerAllScenes();
