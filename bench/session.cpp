@@ -23,12 +23,14 @@ namespace bench {
 
 const std::vector<LevelCase>& levels() {
   // Each level with a meter value that wins when Go is pressed as soon as it
-  // shows (level 2 at 96 with three stars). Two-stage levels (19, 26) and
-  // level 25, whose crossing wants Go held back, need more than one value.
+  // shows (level 2 at 94 with three stars). Two-stage levels (19, 26) and
+  // levels 25 and 46, whose crossing or gap cover wants Go held back, need
+  // more than one value.
   static const std::vector<LevelCase> all = {
-      {2, 96},  {3, 54},  {4, 79},  {5, 82},  {6, 87},  {7, 92},  {8, 96},  {9, 59},
-      {10, 19}, {11, 64}, {12, 52}, {13, 10}, {14, 51}, {15, 40}, {16, 38}, {17, 14},
-      {18, 27}, {20, 12}, {21, 5},  {22, 16}, {23, 30}, {24, 18}, {35, 37}};
+      {2, 94},  {3, 54},  {4, 79},  {5, 82},  {6, 87},  {7, 92},  {8, 96},  {9, 59},
+      {10, 67}, {11, 64}, {12, 40}, {13, 15}, {14, 51}, {15, 40}, {16, 52}, {17, 14},
+      {18, 14}, {20, 27}, {21, 5},  {22, 10}, {23, 46}, {24, 23}, {35, 37},
+      {40, 34}, {42, 12}, {43, 16}, {47, 16}};
   return all;
 }
 

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "ground_outline.h"
 #include "runtime.h"
 
 namespace eng {
@@ -52,6 +53,8 @@ class BodyImpl;
 class JointImpl;
 
 struct World {
+  b2Body* ground = nullptr;  // the ground bodies' merged outline
+  bool groundDirty = false;  // a ground body came, went, moved or changed
   std::unique_ptr<b2World> w;
   std::uint64_t generation = 0;
   bool paused = false;
@@ -113,11 +116,18 @@ void anchorOffset(const DisplayObject& o, double& dx, double& dy) {
   dy = s * lx + c * ly;
 }
 
-b2Vec2 bodyPositionOf(const DisplayObject& o) {
+// The body's origin in its group, in points.
+void bodyOrigin(const DisplayObject& o, double& x, double& y) {
   double dx, dy;
   anchorOffset(o, dx, dy);
-  return b2Vec2(static_cast<float>((o.x + dx) / kPointsPerMetre),
-                static_cast<float>((o.y + dy) / kPointsPerMetre));
+  x = o.x + dx;
+  y = o.y + dy;
+}
+
+b2Vec2 bodyPositionOf(const DisplayObject& o) {
+  double x, y;
+  bodyOrigin(o, x, y);
+  return b2Vec2(static_cast<float>(x / kPointsPerMetre), static_cast<float>(y / kPointsPerMetre));
 }
 
 // ---- polygons -----------------------------------------------------------------
@@ -303,6 +313,14 @@ std::vector<std::vector<P2>> convexPieces(const std::vector<double>& flat) {
 
 // ---- bodies -------------------------------------------------------------------
 
+// A solid polygon of a ground body, kept in points around the body's origin
+// for the outline.
+struct GroundShape {
+  std::vector<P2> points;
+  size_t part;  // which of the body's parts
+  b2Fixture* fixture;
+};
+
 class BodyImpl : public Body {
  public:
   BodyImpl(const ObjPtr& o, BodyType t) : obj_(o), raw_(o.get()), type_(t) {}
@@ -349,11 +367,15 @@ class BodyImpl : public Body {
   void setType(BodyType t) override {
     act([=, this](b2Body* b) {
       type_ = t;
+      groundChanged();
       b->SetType(t == BodyType::Static ? b2_staticBody : t == BodyType::Dynamic ? b2_dynamicBody : b2_kinematicBody);
     });
   }
   void setActive(bool active) override {
-    act([=](b2Body* b) { b->SetEnabled(active); });
+    act([=, this](b2Body* b) {
+      b->SetEnabled(active);
+      groundChanged();
+    });
   }
   void setFixedRotation(bool fixed) override {
     act([=](b2Body* b) { b->SetFixedRotation(fixed); });
@@ -382,6 +404,10 @@ class BodyImpl : public Body {
     if (!b_) return;
     fn(b_);
     release();
+  }
+
+  void groundChanged() {
+    if (ground_ && g_world) g_world->groundDirty = true;
   }
 
   // Ends a hold at rest (something moved the body on purpose).
@@ -414,6 +440,9 @@ class BodyImpl : public Body {
   bool removed_ = false;
   bool sleepingAllowed_ = true;
   bool held_ = false;
+  bool ground_ = false;
+  std::vector<BodyPart> groundParts_;
+  std::vector<GroundShape> groundShapes_;
   double restTime_ = 0;
   b2Vec2 heldPos_{0, 0};
   float heldAngle_ = 0;
@@ -439,6 +468,11 @@ class JointImpl : public Joint {
 };
 
 BodyImpl* implOf(b2Body* b) { return reinterpret_cast<BodyImpl*>(b->GetUserData().pointer); }
+// An edge of the ground outline stands for the ground body it came from.
+BodyImpl* implOf(b2Fixture* f) {
+  if (auto* impl = reinterpret_cast<BodyImpl*>(f->GetUserData().pointer)) return impl;
+  return implOf(f->GetBody());
+}
 
 class Listener : public b2ContactListener, public b2DestructionListener {
  public:
@@ -452,8 +486,8 @@ class Listener : public b2ContactListener, public b2DestructionListener {
  private:
   static void deliver(b2Contact* c, Contact::Phase phase) {
     if (!g_world || g_world->destroying) return;
-    BodyImpl* a = implOf(c->GetFixtureA()->GetBody());
-    BodyImpl* b = implOf(c->GetFixtureB()->GetBody());
+    BodyImpl* a = implOf(c->GetFixtureA());
+    BodyImpl* b = implOf(c->GetFixtureB());
     if (!a || !b) return;
     auto oa = a->obj_.lock();
     auto ob = b->obj_.lock();
@@ -484,10 +518,16 @@ b2FixtureDef fixtureDef(const BodyPart& p, const b2Shape* shape) {
   return fd;
 }
 
-void addFixtures(b2Body* b, const DisplayObject& o, const std::vector<BodyPart>& parts) {
+// Solid polygons of ground bodies are also kept in `ground`.
+void addFixtures(b2Body* b, const DisplayObject& o, const std::vector<BodyPart>& parts,
+                 std::vector<GroundShape>* ground) {
   const float m = static_cast<float>(kPointsPerMetre);
   const float minHalf = b2_linearSlop;
-  for (const BodyPart& p : parts) {
+  for (size_t k = 0; k < parts.size(); ++k) {
+    const BodyPart& p = parts[k];
+    auto keep = [&](std::vector<P2> points, b2Fixture* f) {
+      if (ground && !p.isSensor) ground->push_back({std::move(points), k, f});
+    };
     if (!p.shape.empty()) {
       auto pieces = convexPieces(p.shape);
       if (pieces.empty()) logLine("physics: a body shape without area is left out");
@@ -498,7 +538,7 @@ void addFixtures(b2Body* b, const DisplayObject& o, const std::vector<BodyPart>&
         b2PolygonShape poly;
         poly.Set(v, n);
         b2FixtureDef fd = fixtureDef(p, &poly);
-        b->CreateFixture(&fd);
+        keep(piece, b->CreateFixture(&fd));
       }
     } else if (p.radius > 0) {
       b2CircleShape circle;
@@ -517,7 +557,11 @@ void addFixtures(b2Body* b, const DisplayObject& o, const std::vector<BodyPart>&
       b2PolygonShape box;
       box.SetAsBox(hw, hh, c, 0);
       b2FixtureDef fd = fixtureDef(p, &box);
-      b->CreateFixture(&fd);
+      b2Fixture* f = b->CreateFixture(&fd);
+      double cx = (cb.xMin + cb.xMax) / 2 - ax, cy = (cb.yMin + cb.yMax) / 2 - ay;
+      double hx = std::max((cb.xMax - cb.xMin) / 2, minHalf * kPointsPerMetre);
+      double hy = std::max((cb.yMax - cb.yMin) / 2, minHalf * kPointsPerMetre);
+      keep({{cx - hx, cy - hy}, {cx + hx, cy - hy}, {cx + hx, cy + hy}, {cx - hx, cy + hy}}, f);
     }
   }
 }
@@ -534,8 +578,12 @@ void createB2Body(BodyImpl* impl, const std::vector<BodyPart>& parts) {
   bd.userData.pointer = reinterpret_cast<uintptr_t>(impl);
   impl->b_ = g_world->w->CreateBody(&bd);
   impl->pending_ = false;
-  addFixtures(impl->b_, *o, parts);
+  addFixtures(impl->b_, *o, parts, impl->ground_ ? &impl->groundShapes_ : nullptr);
   impl->rememberObjectTransform();
+  if (impl->ground_) {
+    impl->groundParts_ = parts;
+    g_world->groundDirty = true;
+  }
 }
 
 // Wakes the bodies that a static or kinematic body touches or overlaps after
@@ -562,6 +610,7 @@ void wakeAround(b2Body* moved) {
 
 void destroyImpl(BodyImpl* impl) {
   impl->removed_ = true;
+  if (impl->ground_ && g_world) g_world->groundDirty = true;
   if (impl->b_ && g_world) {
     g_world->destroying = true;
     g_world->w->DestroyBody(impl->b_);
@@ -602,6 +651,7 @@ void syncBeforeStep() {
     impl->b_->SetTransform(bodyPositionOf(*o), static_cast<float>(toRad(o->rotation)));
     impl->rememberObjectTransform();
     impl->release();
+    impl->groundChanged();
     if (impl->b_->GetType() == b2_dynamicBody) {
       impl->b_->SetAwake(true);
     } else {
@@ -676,7 +726,72 @@ void runDeferred() {
   }
 }
 
+// Lays the outline of the ground bodies anew: one static body of one-sided
+// edges, each edge with the material of the body part it came from. The
+// ground bodies' own polygons then meet nothing; a ground body that is not
+// static and enabled any more is left out and meets everything again.
+void rebuildGround() {
+  World& wd = *g_world;
+  wd.groundDirty = false;
+  if (wd.ground) {
+    for (b2ContactEdge* ce = wd.ground->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
+    wd.w->DestroyBody(wd.ground);
+    wd.ground = nullptr;
+  }
+  struct Material {
+    BodyImpl* impl;
+    size_t part;
+  };
+  std::vector<Material> materials;
+  std::vector<ground::Piece> pieces;
+  // Parts alike in friction and bounce are one material of the outline.
+  std::vector<std::pair<double, double>> kinds;
+  auto kindOf = [&](const BodyPart& p) {
+    std::pair<double, double> k{p.friction, p.bounce};
+    auto it = std::find(kinds.begin(), kinds.end(), k);
+    if (it != kinds.end()) return static_cast<int>(it - kinds.begin());
+    kinds.push_back(k);
+    return static_cast<int>(kinds.size() - 1);
+  };
+  b2Filter meetsNothing;
+  meetsNothing.maskBits = 0;
+  for (auto& up : wd.bodies) {
+    BodyImpl* impl = up.get();
+    if (!impl->ground_ || impl->removed_ || !impl->b_) continue;
+    auto o = impl->obj_.lock();
+    bool merged = o && impl->b_->GetType() == b2_staticBody && impl->b_->IsEnabled();
+    for (auto& sh : impl->groundShapes_) sh.fixture->SetFilterData(merged ? meetsNothing : b2Filter());
+    if (!merged) continue;
+    double px, py;
+    bodyOrigin(*o, px, py);
+    double r = toRad(o->rotation), c = std::cos(r), sn = std::sin(r);
+    int first = static_cast<int>(materials.size());
+    for (size_t k = 0; k < impl->groundParts_.size(); ++k) materials.push_back({impl, k});
+    for (const auto& sh : impl->groundShapes_) {
+      ground::Piece piece{{}, first + static_cast<int>(sh.part), kindOf(impl->groundParts_[sh.part])};
+      for (const P2& q : sh.points) piece.points.push_back({px + c * q.x - sn * q.y, py + sn * q.x + c * q.y});
+      pieces.push_back(std::move(piece));
+    }
+  }
+  if (pieces.empty()) return;
+  auto metres = [](ground::Vec v) {
+    return b2Vec2(static_cast<float>(v.x / kPointsPerMetre), static_cast<float>(v.y / kPointsPerMetre));
+  };
+  b2BodyDef bd;
+  wd.ground = wd.w->CreateBody(&bd);
+  for (const ground::Edge& e : ground::outline(pieces)) {
+    const Material& m = materials[static_cast<size_t>(e.tag)];
+    b2EdgeShape edge;
+    edge.SetOneSided(metres(e.v0), metres(e.v1), metres(e.v2), metres(e.v3));
+    b2FixtureDef fd = fixtureDef(m.impl->groundParts_[m.part], &edge);
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(m.impl);
+    wd.ground->CreateFixture(&fd);
+  }
+  wakeAround(wd.ground);
+}
+
 void rawStep() {
+  if (g_world->groundDirty) rebuildGround();
   g_world->stepping = true;
   g_world->w->Step(kTimeStep, kVelocityIterations, kPositionIterations);
   g_world->stepping = false;
@@ -748,7 +863,8 @@ void setDrawMode(bool debug) {
   if (g_world) g_world->debugDraw = debug;
 }
 
-Body* addBody(const ObjPtr& obj, BodyType type, const std::vector<BodyPart>& parts) {
+namespace {
+Body* add(const ObjPtr& obj, BodyType type, const std::vector<BodyPart>& parts, bool ground) {
   if (!obj) return nullptr;
   if (!g_world) {
     logLine("physics: a body was added while physics is not started; it stays inert");
@@ -766,6 +882,7 @@ Body* addBody(const ObjPtr& obj, BodyType type, const std::vector<BodyPart>& par
   }
   g_world->bodies.push_back(std::make_unique<BodyImpl>(obj, type));
   BodyImpl* impl = g_world->bodies.back().get();
+  impl->ground_ = ground;
   g_world->byObject[obj.get()] = impl;
   obj->physicsBody = impl;
   std::uint64_t gen = g_world->generation;
@@ -783,6 +900,15 @@ Body* addBody(const ObjPtr& obj, BodyType type, const std::vector<BodyPart>& par
     createB2Body(impl, parts);
   }
   return impl;
+}
+}  // namespace
+
+Body* addBody(const ObjPtr& obj, BodyType type, const std::vector<BodyPart>& parts) {
+  return add(obj, type, parts, false);
+}
+
+Body* addGround(const ObjPtr& obj, const std::vector<BodyPart>& parts) {
+  return add(obj, BodyType::Static, parts, true);
 }
 
 Body* bodyOf(const DisplayObject* obj) {

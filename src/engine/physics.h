@@ -87,6 +87,17 @@ bool paused();
 void setGravity(double gx, double gy);  // m/s^2, y down
 void setDrawMode(bool debug);
 Body* addBody(const ObjPtr& obj, BodyType type, const std::vector<BodyPart>& parts);
+// A piece of ground: a static body that never moves. All ground bodies of a
+// world are met as one outline of one-sided edges (laid before the first step
+// and again after a ground body came, went, moved or changed type), so a body
+// crossing the join of two flush pieces runs on smoothly instead of catching
+// on the next piece's corner. Faces inside other pieces or against theirs are
+// dropped; each edge keeps its part's friction and bounce, and where two
+// pieces' faces lie on each other the later piece's is met. A straight run of
+// one friction and bounce is one edge, even over several pieces; a contact
+// with an edge names one of the pieces under it. Circles and sensors meet
+// others as usual.
+Body* addGround(const ObjPtr& obj, const std::vector<BodyPart>& parts);
 Body* bodyOf(const DisplayObject* obj);
 void removeBody(const DisplayObject* obj);
 // A pivot joint between two bodies at an anchor in their common group.

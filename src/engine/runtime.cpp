@@ -460,6 +460,11 @@ void cancelTimer(const TimerHandle& t) {
 
 bool timerActive(const TimerHandle& t) { return t && t->active && !t->ownerGone(); }
 
+int activeTimerCount() {
+  const auto& all = S().timers;
+  return static_cast<int>(std::count_if(all.begin(), all.end(), [](const TimerHandle& t) { return timerActive(t); }));
+}
+
 // ---- tweens ----------------------------------------------------------------------------
 
 TweenHandle tweenTo(const ObjPtr& obj, TweenParams p) {

@@ -45,6 +45,8 @@ TimerHandle performWithDelay(double delayMs, std::function<void()> fn, int itera
                              const ObjPtr& owner = nullptr);
 void cancelTimer(const TimerHandle& t);  // safe on null, fired or cancelled timers
 bool timerActive(const TimerHandle& t);
+// How many timers are still to fire (tests: nothing is armed that should not be).
+int activeTimerCount();
 
 // ---- tweens ---------------------------------------------------------------
 struct TweenParams {

@@ -319,7 +319,7 @@ void Visit::buildGround() {
     auto r = eng::newRect(world.get(), f.left, 230, f.width, f.height);
     r->fill = eng::Color{255, 255, 255, 0};
     r->name = "floor";
-    eng::physics::addBody(r, eng::BodyType::Static, {floorPart});
+    eng::physics::addGround(r, {floorPart});
     floorRects.push_back(r);
   }
   buildItems(Place::AfterFloor);

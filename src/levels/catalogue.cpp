@@ -37,6 +37,9 @@ void registerCatalogue() {
   registerCraneCarry();
   registerRailwayCrossing();
   registerDownhillStart();
+  registerRoughBase();
+  registerBigHill();
+  registerFallingGapCover();
   registerTallWave();
   registerAboveDeckCheck();
 }

@@ -107,9 +107,22 @@
 //                  friction 0.4), each 360 / d long; picture pic... and a
 //                  second one pic2... (when pic2File is given), ground
 //   "above_deck_check" no parameters: the pole test also needs car y < 200
-//   "downhill_start" pressArms false, pushY 400: the car at (110, 10) on a
-//                  start slope held by a chock; Go's release removes it and
-//                  starts the run 100 ms later; BeforeGround
+//   "downhill_start" pressArms false, everyDrive false, pushY 400: the car at
+//                  (110, 10) on a start slope held by a chock; Go's release
+//                  removes it and starts the run 100 ms later (everyDrive:
+//                  each drive of a two-stage level); BeforeGround
+//   "rough_base"   no parameters: the uneven plate and bump over the road
+//                  from 2090 to 2453, art at (2300, 225), CollisionSound at
+//                  2200 and 2360; BeforeGround
+//   "big_hill"     no parameters: the climb from (220, 230) over the crest
+//                  (1095, 80.29) to y 122 at 1595 with its pictures and
+//                  CollisionSound at 980; the plateau it meets is the sheet's
+//                  raised block (top 123 from 1590); BeforeGround
+//   "falling_gap_cover" g (gap centre; the floor leaves g - 100 .. g + 100
+//                  open), d, t (ms), skyX, roadX (default g): a pit floor 20
+//                  down and a block falling from y 50 to rest flush with the
+//                  road d .. d + t ms after the build, its times kept across
+//                  pauses (levels/timed_obstacle.h); AfterGround
 #pragma once
 
 namespace lvl {
@@ -149,6 +162,9 @@ void registerTwoStageRun();
 void registerCraneCarry();
 void registerRailwayCrossing();
 void registerDownhillStart();
+void registerRoughBase();
+void registerBigHill();
+void registerFallingGapCover();
 void registerTallWave();
 void registerAboveDeckCheck();
 

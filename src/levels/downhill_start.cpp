@@ -53,7 +53,7 @@ class DownhillStart : public Item {
     slope->fill = {255, 255, 255, 0};
     slope->rotation = 25;
     slope->name = "startSlope";
-    eng::physics::addBody(slope, eng::BodyType::Static, {floor});
+    eng::physics::addGround(slope, {floor});
   }
 
   // The picture and the chock after the road images and the milestones.

@@ -26,7 +26,7 @@ class MudPatch : public Item {
     img->name = "mudPatch";
     eng::BodyPart mud{50, 10.1, 0.1, {}, 0, false};
     if (v.presets.count(12)) mud = v.presets.at(12).bodyPart();
-    eng::physics::addBody(img, eng::BodyType::Static, {mud});
+    eng::physics::addGround(img, {mud});
   }
 
  private:

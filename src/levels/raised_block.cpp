@@ -31,7 +31,7 @@ class RaisedBlock : public Item {
     r->fill = fill_;
     r->name = "raisedBlock";
     auto floor = v.presets.count(8) ? v.presets.at(8).bodyPart() : eng::BodyPart{20, 0.2, 0, {}, 0, false};
-    eng::physics::addBody(r, eng::BodyType::Static, {floor});
+    eng::physics::addGround(r, {floor});
   }
 
  private:

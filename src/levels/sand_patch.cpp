@@ -21,7 +21,7 @@ class SandPatch : public Item {
     img->name = "sandPatch";
     eng::BodyPart sand{20, 5.3, 0.1, {}, 0, false};
     if (v.presets.count(13)) sand = v.presets.at(13).bodyPart();
-    eng::physics::addBody(img, eng::BodyType::Static, {sand});
+    eng::physics::addGround(img, {sand});
   }
 
  private:

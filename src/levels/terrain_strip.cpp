@@ -80,7 +80,7 @@ std::vector<Segment> buildStrip(eng::Group* world, const StripParams& p, const P
     // Corners around the carrier's centre (0.5, 0.5), in the strip's order:
     // current bottom, previous bottom, previous top, current top.
     part.shape = {cur.x, cur.y + p.T, prev.x, prev.y + p.T, prev.x, prev.y, cur.x, cur.y};
-    eng::physics::addBody(carrier, eng::BodyType::Static, {part});
+    eng::physics::addGround(carrier, {part});
     carrier->name = segmentName(prev.x);
     out.push_back({carrier, cur.x, prev, cur});
   }

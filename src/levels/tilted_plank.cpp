@@ -38,7 +38,7 @@ class TiltedPlank : public Item {
     r->rotation = rotation_;
     r->name = "tiltedPlank";
     auto floor = v.presets.count(8) ? v.presets.at(8).bodyPart() : eng::BodyPart{20, 0.2, 0, {}, 0, false};
-    eng::physics::addBody(r, eng::BodyType::Static, {floor});
+    eng::physics::addGround(r, {floor});
   }
   void buildPart(Visit& v, Place at) override { art_.draw(v, at, "tiltedPlankArt"); }
 

@@ -62,11 +62,26 @@ void TimedObstacle::startNow() {
   if (startStep_) startStep_();
 }
 
+void TimedObstacle::issueAtBuild(Visit& v, std::vector<Move> moves) {
+  eng::cancelTimer(timer_);
+  if (started_ || stopped_) return;
+  started_ = true;
+  armed_ = true;
+  armedAtMs_ = 0;  // the build
+  moves_ = std::move(moves);
+  issue(v, T_, D_);
+}
+
 void TimedObstacle::issue(Visit& v, double time, double delay) {
   for (auto& t : tweens_) eng::cancelTween(t);
   tweens_.clear();
   for (const auto& m : moves_) {
     if (!m.obj || m.obj->removed()) continue;
+    if (time <= 0 && delay <= 0) {  // no time left: at the end values now
+      if (m.x) m.obj->x = *m.x;
+      if (m.y) m.obj->y = *m.y;
+      if (m.rotation) m.obj->rotation = *m.rotation;
+    }
     eng::TweenParams p;
     p.time = time;  // 0 or less: the end values at once, then the completion
     p.delay = delay;

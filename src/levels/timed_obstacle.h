@@ -21,6 +21,12 @@
 // A position trigger may run the start step before D (start()); the resume
 // still counts from D.
 //
+// The other form has no start timer: the movement tweens are issued at the
+// build with D as their delay (issueAtBuild; the falling gap cover). The
+// mechanism counts as started from the build, so every resume, whether the
+// objects were still waiting, moving or already at their end, issues the
+// tweens again over D + T - 1000 A ms with their completions.
+//
 // Armed by an event: a mechanism whose start timer waits for something that
 // happens during play (a crane's set-down, a zone-1 stop) rather than the
 // build. Its sheet names the event (the parameter "armOn"); the item keeps
@@ -80,6 +86,9 @@ class TimedObstacle {
   void start(Visit& v, std::vector<Move> moves = {});
   // Runs the mechanism's start step now (a position trigger before D).
   void startNow();
+  // The form without a start timer: started at once, the moves issued over T
+  // after a delay of D (the move delay plays no part).
+  void issueAtBuild(Visit& v, std::vector<Move> moves);
 
   // Pause and suspend: the timer and the tweens cancelled.
   void halt();

@@ -40,16 +40,21 @@ class TrapdoorPit : public Item {
   void buildPart(Visit& v, Place place) override {
     if (place != Place::AfterFloor) return;
     auto floorPart = v.presets.count(8) ? v.presets.at(8).bodyPart() : eng::BodyPart{20, 0.2, 0, {}, 0, false};
-    auto rect = [&](const char* name, double left, double top, double w, double h, double rotation) {
+    // The trapdoor piece goes when the trapdoor opens: it is no ground piece.
+    auto rect = [&](const char* name, double left, double top, double w, double h, double rotation, bool ground) {
       auto r = eng::newRect(v.world.get(), left, top, w, h);
       r->name = name;
       r->rotation = rotation;
-      eng::physics::addBody(r, eng::BodyType::Static, {floorPart});
+      if (ground) {
+        eng::physics::addGround(r, {floorPart});
+      } else {
+        eng::physics::addBody(r, eng::BodyType::Static, {floorPart});
+      }
       return r;
     };
-    piece_ = rect("trapdoorPiece", pieceLeft_, 230, pieceWidth_, pieceHeight_, 0);
-    rect("pitFloor", pitLeft_, 305, pitWidth_, 1, 0);
-    rect("pitSlant", slantLeft_, 270, 160, 1, -30);
+    piece_ = rect("trapdoorPiece", pieceLeft_, 230, pieceWidth_, pieceHeight_, 0, false);
+    rect("pitFloor", pitLeft_, 305, pitWidth_, 1, 0, true);
+    rect("pitSlant", slantLeft_, 270, 160, 1, -30, true);
   }
 
   void build(Visit& v) override {

@@ -323,4 +323,85 @@ TEST_F(PhysicsTest, SameInputsGiveBitIdenticalRuns) {
   EXPECT_GT(a[0], 300) << "the car should have hit and moved past the start";
 }
 
+// Ground pieces laid flush (the road in two pieces; a patch in a gap of the
+// road, overlapping both sides by 5): a car driven across the joins runs level
+// over them at every speed. As separate static bodies, the car's polygons hit
+// the next piece's corner at some speeds and are thrown up (60 to 85 points
+// per second).
+TEST_F(PhysicsTest, CarCrossesJoinsOfFlushGroundPiecesWithoutBeingThrownUp) {
+  struct Rect {
+    double left, top, w, h;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Rect> pieces;
+    double joinX;
+  };
+  const Case cases[] = {
+      {"two floor pieces", {{-200, 230, 600, 10}, {400, 230, 2600, 10}}, 400},
+      {"patch in a gap", {{-200, 230, 525, 10}, {475, 230, 2600, 10}, {320, 230, 160, 18}}, 320},
+  };
+  for (const Case& c : cases) {
+    for (double speed = 440; speed <= 620; speed += 6) {
+      SCOPED_TRACE(testing::Message() << c.name << " at " << speed);
+      physics::start();
+      world = newGroup(&stage());
+      for (const Rect& r : c.pieces) physics::addGround(newRect(world.get(), r.left, r.top, r.w, r.h), {kFloor});
+      auto car = addCar();
+      runFor(1000);
+      Body* body = physics::bodyOf(car.get());
+      body->setLinearVelocity(speed, 0);
+      double maxUp = 0, y0 = car->y;
+      // From the car's front (57 right of its centre) reaching the join to its
+      // rear (40 left of it) leaving it.
+      for (int frame = 0; car->x - 45 < c.joinX; ++frame) {
+        ASSERT_LT(frame, 120) << "the car did not get over the join";
+        stepFrame();
+        double vx, vy;
+        body->linearVelocity(vx, vy);
+        if (car->x + 57 > c.joinX - 20) maxUp = std::max(maxUp, -vy);
+      }
+      EXPECT_LT(maxUp, 3) << "thrown up at the join (points per second)";
+      EXPECT_NEAR(car->y, y0, 1);
+      world->removeSelf();
+    }
+  }
+}
+
+TEST_F(PhysicsTest, GroundPiecesKeepTheirNamesInContactsAndTheirStepsAndGoWhenRemoved) {
+  // Two road pieces of different friction (so their tops stay two edges).
+  auto left = newRect(world.get(), -200, 230, 400, 10);
+  physics::addGround(left, {BodyPart{20, 0.3, 0, {}}});
+  auto right = newRect(world.get(), 200, 230, 2000, 10);
+  physics::addGround(right, {kFloor});
+  // A step standing on the road stays a step: a box slid into it stops.
+  auto step = newRect(world.get(), 400, 224, 200, 10);
+  physics::addGround(step, {kFloor});
+  auto box = newRect(world.get(), 150, 100, 20, 20);
+  Body* boxBody = physics::addBody(box, BodyType::Dynamic, {BodyPart{15, 0.0, 0, {}}});
+  boxBody->setSleepingAllowed(false);
+  DisplayObject* touched = nullptr;
+  boxBody->onContact([&](const Contact& c) {
+    if (c.phase == Contact::Began && !touched) touched = c.other;
+  });
+  runFor(1000);
+  EXPECT_EQ(touched, left.get());
+  EXPECT_NEAR(box->y, 220, kSkin);
+  boxBody->setLinearVelocity(200, 0);
+  double maxX = box->x;
+  for (int i = 0; i < 120; ++i) {
+    stepFrame();
+    maxX = std::max(maxX, box->x);
+  }
+  EXPECT_GT(maxX, 390 - kSkin);
+  EXPECT_LT(maxX, 396) << "the step was smoothed away";
+  EXPECT_NEAR(box->y, 220, kSkin);
+
+  // Taking the road away lays the outline anew: the box falls where it was.
+  left->removeSelf();
+  right->removeSelf();
+  runFor(1000);
+  EXPECT_GT(box->y, 300);
+}
+
 }  // namespace

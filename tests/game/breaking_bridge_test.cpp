@@ -6,10 +6,10 @@
 
 namespace {
 
-// Meter values the probe found. Level 18: 14 stops at x 2736.5 (three
-// stars), 18 at x 2708.0 (two stars). Level 20: 22 stops at x 2758.1 (three
-// stars), 10 at x 2688.3 (two stars).
-constexpr int kWin18 = 14, kWin20 = 22;
+// Meter values the probe found. Level 18: 14 stops at x 2741.0 (three
+// stars), 26 at x 2788.1 (two stars). Level 20: 27 stops at x 2735.7 (three
+// stars), 26 at x 2777.9 (two stars).
+constexpr int kWin18 = 14, kWin20 = 27;
 
 class BreakingBridgeTest : public LevelDrive {
  protected:

@@ -197,7 +197,7 @@ TEST_F(CrossingLevels, PauseBeforeTheRunStartStillRunsAfterResume) {
 // The levels from their entry to a pass with a meter value the probe found.
 TEST_F(CrossingLevels, Level22PassesInThePit) {
   enterLevel(22);
-  setMeterByButtons(5);
+  setMeterByButtons(10);
   waitForGo();
   tapButton("startButton");
   ASSERT_TRUE(runToPoleTest());
@@ -209,7 +209,7 @@ TEST_F(CrossingLevels, Level22PassesInThePit) {
 
 TEST_F(CrossingLevels, Level23PassesOnTheSkinRoad) {
   enterLevel(23);
-  setMeterByButtons(18);
+  setMeterByButtons(47);
   EXPECT_EQ(imageIndex("poll.png"), -1);
   EXPECT_GE(imageIndex("poll_4.png"), 0);
   waitForGo();

@@ -8,9 +8,9 @@
 
 namespace {
 
-// Meter values the probe found: 38 stops at x 2728.2 (three stars), 30 at
-// x 2713.3 (two stars); 107 falls into the gap between the leaves.
-constexpr int kWin = 38, kTwoStars = 30, kIntoTheGap = 107;
+// Meter values the probe found: 52 stops at x 2728.6 (three stars), 54 at
+// x 2704.8 (two stars); 107 falls into the gap between the leaves.
+constexpr int kWin = 52, kTwoStars = 54, kIntoTheGap = 107;
 
 class DrawbridgeTest : public LevelDrive {
  protected:

@@ -4,9 +4,9 @@
 
 namespace {
 
-// Meter values the probe found: 8 comes to rest in the pit at x 1665.0
-// (three stars); 74 stops on the road at x 1554.8, before the trapdoor.
-constexpr int kWin = 8, kOnTheRoad = 74;
+// Meter values the probe found: 45 comes to rest in the pit at x 1670.1
+// (three stars); 74 stops on the road at x 1554.0, before the trapdoor.
+constexpr int kWin = 45, kOnTheRoad = 74;
 
 class Level12Test : public LevelDrive {};
 

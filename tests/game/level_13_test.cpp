@@ -4,9 +4,9 @@
 
 namespace {
 
-// Meter values the probe found: 15 jumps the gap and stops at x 2734.1
+// Meter values the probe found: 14 jumps the gap and stops at x 2724.2
 // (three stars); 100 drops into the gap.
-constexpr int kWin = 15, kIntoTheGap = 100;
+constexpr int kWin = 14, kIntoTheGap = 100;
 
 class Level13Test : public LevelDrive {};
 

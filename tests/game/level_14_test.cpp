@@ -4,9 +4,9 @@
 
 namespace {
 
-// Meter values the probe found: 18 stops at x 1570.4 (three stars); 51
-// stops at x 1645.0 (one star).
-constexpr int kWin = 18, kOneStar = 51;
+// Meter values the probe found: 59 stops at x 1538.4 (three stars); 51
+// stops at x 1646.7 (one star).
+constexpr int kWin = 59, kOneStar = 51;
 
 class Level14Test : public LevelDrive {};
 
@@ -19,7 +19,7 @@ TEST_F(Level14Test, DrivenFromItsEntryToThreeStars) {
   EXPECT_NEAR(eng::nowMs() - t0, 2510, 40);
   goAt(kWin);
   ASSERT_TRUE(runToPoleTest());
-  EXPECT_TRUE(v()->outcome.passed);
+  EXPECT_TRUE(v()->outcome.passed) << "stopped at " << v()->outcome.x;
   EXPECT_EQ(row(14).totalStar, 3);
   EXPECT_EQ(row(14).levelPlay, 1);  // no intro picture, still written by Go
   EXPECT_EQ(docJson("level.txt")[0]["level"], 14);

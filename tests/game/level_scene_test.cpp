@@ -73,9 +73,9 @@ class LevelTest : public LevelDrive {
   }
 };
 
-// Meter values that the probe found to win level 2 (96: three stars) and to
+// Meter values that the probe found to win level 2 (94: three stars) and to
 // lose it (60: over the end of the road; 140: stuck in the sand).
-constexpr int kWin3 = 96, kFallOff = 60, kInSand = 140;
+constexpr int kWin3 = 94, kFallOff = 60, kInSand = 140;
 
 TEST_F(LevelTest, PhysicsCarRestsOnTheRoad) {
   enterLevel2();
@@ -103,10 +103,10 @@ TEST_F(LevelTest, SuccessFromTheLevelSelectionToTheNextLevel) {
   tapButton("upButton");
   tapButton("upButton");
   EXPECT_EQ(v()->meter, kWin3);
-  EXPECT_EQ(v()->speedText->text(), "54");
+  EXPECT_EQ(v()->speedText->text(), "56");
   go();
   EXPECT_TRUE(v()->runFlag);
-  EXPECT_NEAR(carVx(), 4 * 54 + 320, 40);  // carSpeed(96) = 536, one frame of friction
+  EXPECT_NEAR(carVx(), 4 * 56 + 320, 40);  // carSpeed(94) = 544, one frame of friction
   EXPECT_EQ(eng::channelSound(3), "carRunning.ogg");
   EXPECT_EQ(row2().levelPlay, 1);  // the first Go
 
@@ -545,7 +545,7 @@ TEST_F(LevelTest, ScriptPlaysLevel2ToTheCompletePanel) {
   auto script = dataDir / "play.txt";
   testsupport::writeFile(script, "wait 700\ntap 240 140\nwait 1500\ntap " + std::to_string(lx) + " " +
                                      std::to_string(ly) +
-                                     "\nwait 3200\ndown 55 110\nmove 55 130\nmove 55 136.5\nup 55 136.5\n"
+                                     "\nwait 3200\ndown 55 110\nmove 55 130\nmove 55 134.05\nup 55 134.05\n"
                                      "wait 100\ntap 450 284\nwait 16000\ntree " +
                                      (dataDir / "tree.json").string() + "\nquit\n");
   auto r = testsupport::runBinary({"--headless", "--data-dir", dataDir.string(), "--script", script.string()},
@@ -560,7 +560,7 @@ TEST_F(LevelTest, ProbeIsDeterministic) {
   auto first = testsupport::runBinary({"--headless", "--probe", "2", std::to_string(kWin3)}, dataDir);
   auto second = testsupport::runBinary({"--headless", "--probe", "2", std::to_string(kWin3)}, dataDir);
   EXPECT_EQ(first.status, 0) << first.err;
-  EXPECT_NE(first.out.find("level 2 meter 96: pass"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("level 2 meter 94: pass"), std::string::npos) << first.out;
   EXPECT_EQ(first.out, second.out);
   auto lose = testsupport::runBinary({"--headless", "--probe", "2", std::to_string(kFallOff)}, dataDir);
   EXPECT_EQ(lose.status, 1);

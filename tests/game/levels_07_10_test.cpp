@@ -35,7 +35,7 @@ class Levels7To10Test : public LevelDrive {
 // Level 7: over the four bumps into the zone; three of the four bump
 // pictures carry a sound (the middle one of the ridge has none).
 TEST_F(Levels7To10Test, Level7PassesOverTheBumps) {
-  playToPass(7, 62, 3);
+  playToPass(7, 96, 3);
   EXPECT_EQ(count("sound CollisionWithObject.ogg"), 3);
   EXPECT_EQ(images("speedBreaker01.png").size(), 4u);
 }
@@ -86,7 +86,7 @@ TEST_F(Levels7To10Test, Level8PassesUnderTheLoweringGate) {
 
 // Level 9, a skin level: across the sand and three bumps into the zone.
 TEST_F(Levels7To10Test, Level9PassesOverSandAndBumps) {
-  playToPass(9, 33, 3);
+  playToPass(9, 65, 2);
   auto bumps = images("speedBreaker01-4.png");
   ASSERT_EQ(bumps.size(), 3u);
   const double bumpX[] = {695, 1195, 1235};
@@ -101,7 +101,7 @@ TEST_F(Levels7To10Test, Level9PassesOverSandAndBumps) {
 
 // Level 10: under the gate before it is down, through the mud, over the bump.
 TEST_F(Levels7To10Test, Level10PassesUnderTheGateAndThroughTheMud) {
-  playToPass(10, 67, 3);
+  playToPass(10, 67, 2);
   EXPECT_EQ(allNamed("tree").size(), 4u);
   EXPECT_EQ(count("sound MudSand.ogg"), 1);
 }

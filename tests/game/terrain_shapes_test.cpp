@@ -240,7 +240,7 @@ TEST_F(ShapesTest, Level15SlowCarStaysInTheDitch) {
 // ---- level 21 ---------------------------------------------------------------------------
 
 // Level 21: over the rough slope and down the ramp, through the mud, into the
-// zone with meter 28 (three stars). The ramp's picture lies under the
+// zone with meter 30 (three stars). The ramp's picture lies under the
 // slope's, both under the road images.
 TEST_F(ShapesTest, Level21PassesOverTheRoughSlope) {
   enterLevel(21);
@@ -250,7 +250,7 @@ TEST_F(ShapesTest, Level21PassesOverTheRoughSlope) {
   ASSERT_GE(ramp, 0);
   EXPECT_LT(ramp, slope);
   EXPECT_LT(slope, road);
-  playToPassFromHere(28, 3);
+  playToPassFromHere(30, 3);
   EXPECT_EQ(count("sound CollisionWithObject.ogg"), 2);
 }
 
@@ -258,7 +258,7 @@ TEST_F(ShapesTest, Level21PassesOverTheRoughSlope) {
 
 // Level 24: the raised block and the tilted plank are static floor-preset
 // rectangles, invisible, the plank turned 15 degrees about its centre
-// (1580, 193.5); with meter 22 the car climbs the plateau, crosses the mud,
+// (1580, 193.5); with meter 23 the car climbs the plateau, crosses the mud,
 // block and plank, passes under the gate before it is down and stops in the
 // zone (two stars).
 TEST_F(ShapesTest, Level24PassesOverThePlateauAndUnderTheGate) {
@@ -287,7 +287,7 @@ TEST_F(ShapesTest, Level24PassesOverThePlateauAndUnderTheGate) {
   EXPECT_LT(plankArt, plateauArt);
   EXPECT_LT(plateauArt, road);
   EXPECT_EQ(segmentsFrom("col_630", 9).back(), "col_1030");
-  playToPassFromHere(22, 2);
+  playToPassFromHere(23, 2);
   EXPECT_EQ(count("sound MudSand"), 1);
   EXPECT_EQ(count("sound CollisionWithObject.ogg"), 2);  // the plateau and the hump
 }
@@ -305,7 +305,7 @@ TEST_F(ShapesTest, Level24LateGoIsStoppedByTheGate) {
   EXPECT_LT(gate->y, 195);
   run(100);
   EXPECT_EQ(gate->y, 195);
-  goAt(22);
+  goAt(23);
   ASSERT_TRUE(runToPoleTest());
   EXPECT_FALSE(v()->outcome.passed);
   EXPECT_LT(v()->outcome.x, 1745);
