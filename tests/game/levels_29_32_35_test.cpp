@@ -43,8 +43,8 @@ TEST_F(Levels29To35, LevelsPassFromTheirEntry) {
     double zoneFrom, zoneTo;
     int stars;
   } cases[] = {
-      {29, {{134, 0}, {65, 0}}, 2675, 2795, 3},
-      {32, {{55, 0}, {8, 2500}}, 2405, 2525, 3},
+      {29, {{134, 0}, {13, 0}}, 2675, 2795, 3},
+      {32, {{65, 0}, {128, 2000}}, 2405, 2525, 3},
       {35, {{37, 0}}, 2335, 2445, 3},
   };
   for (const auto& c : cases) {
@@ -166,10 +166,10 @@ TEST_F(Levels29To35, Level29PushComesLaterInBothDrivesAndSurvivesAPause) {
   ASSERT_TRUE(runUntil([&] { return stage() == 3; }, 30000));
   EXPECT_TRUE(eng::channelPlaying(channels::kRunningEngine));
   double restX = v()->carX();
-  EXPECT_NEAR(restX, 1354.5, 0.5);  // where the drive without a pause ends
+  EXPECT_NEAR(restX, 1374.3, 0.5);  // where the drive without a pause ends
 
   // The second drive: Go, a second Go and a suspend within the 100 ms.
-  goAfter(65, 0);
+  goAfter(13, 0);
   EXPECT_TRUE(v()->runFlag);
   EXPECT_FALSE(v()->started);
   tapButton("startButton");
