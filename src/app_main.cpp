@@ -15,7 +15,9 @@ int main(int argc, char** argv) {
               << "  --probe LEVEL METER [METER2]  play one run of a level headless and print the outcome\n"
               << "  --probe LEVEL FROM-TO         the same for every meter value from FROM to TO\n"
               << "  --go-after MS[,MS2]           with --probe: press Go MS milliseconds after it shows\n"
-              << "                                (a second value for a two-stage level's second drive)\n";
+              << "                                (a second value for a two-stage level's second drive)\n"
+              << "  (level 1 is the tutorial: the probe taps its pictures as a player does, and it\n"
+              << "   takes one meter value from 119 to 127, the speeds its fifth picture accepts)\n";
     return 0;
   }
   if (!opt.error.empty()) {

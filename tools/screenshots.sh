@@ -4,11 +4,18 @@
 # docs/screenshots/: each screen at 480 x 320 (NAME.png) and at 960 x 640
 # (NAME@2x.png).
 #
-#   tools/screenshots.sh
+#   tools/screenshots.sh                       the screens below
+#   tools/screenshots.sh [--wait MS] --level N METER [--out DIR] ...
+#                                              level N as a player first sees it
 #
 # The screens: the menu, the level selection, level 2 before Go (the speed
 # set), its pause panel, and the level-complete and level-failed panels. The
 # player has passed level 1 (a saved level.txt), so level 2 is open.
+# With --level (repeatable) it plays level N instead, with the levels before
+# it passed: level-N (Go shown, the speed set to METER) and level-N-result
+# (the panel after the run), into DIR (default docs/screenshots/). Go is
+# pressed MS after entering the level (--wait, for the levels after it;
+# default 9000, after the longest opening).
 # Fails when the game reports a missing picture or sound on the way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +32,57 @@ printf '[{"level":1},{"level":0},{"level":0}]' >"$work/data/level.txt"
 shot() {  # the script lines that save one screen at both sizes
   printf 'shot %s/shots/%s.png\nshot %s/shots/%s@2x.png 960 640\n' "$work" "$1" "$work" "$1"
 }
+
+play() {  # runs the script in $work/script.txt on $work/data
+  build/release/tarvello --headless --data-dir "$work/data" --script "$work/script.txt" 2>"$work/console.txt" >/dev/null ||
+    { cat "$work/console.txt" >&2; echo "screenshots: the game run failed" >&2; exit 1; }
+  if grep -E "missing asset|missing sound|cannot read|screenshot" "$work/console.txt" >&2; then
+    echo "screenshots: the game reported the problems above" >&2
+    exit 1
+  fi
+}
+
+levels=()
+out=docs/screenshots
+wait=9000
+while (($#)); do
+  case "$1" in
+    --level) levels+=("$2:$3:$wait"); shift 3 ;;
+    --wait) wait="$2"; shift 2 ;;
+    --out) out="$2"; shift 2 ;;
+    *) echo "usage: tools/screenshots.sh [--wait MS] [--level N METER]... [--out DIR]" >&2; exit 2 ;;
+  esac
+done
+
+if ((${#levels[@]})); then
+  mkdir -p "$out"
+  for lm in "${levels[@]}"; do
+    IFS=: read -r n m w <<<"$lm"
+    rm -rf "$work/data" && mkdir -p "$work/data"
+    printf '[{"level":%d},{"level":0},{"level":0}]' "$((n - 1))" >"$work/data/level.txt"
+    page=$(((n - 1) / 20)) i=$(((n - 1) % 20))
+    {
+      echo "wait 1500"
+      echo "tap 240 140"                 # Play
+      echo "wait 1500"
+      for ((p = 0; p < page; p++)); do echo "tap 434 293"; echo "wait 1200"; done  # next page
+      echo "tap $((78 + 85 * (i % 5))) $((85 + 53 * (i / 5)))"
+      echo "wait $w"                     # the opening: pan or camera tour
+      y=$(python3 -c "print(17.5 + ($m + 0.5) * 185 / 150)")
+      echo "down 55 110"; echo "move 55 $y"; echo "up 55 $y"
+      echo "wait 300"
+      shot "level-$n"
+      case " 4 9 11 17 23 26 33 39 44 48 " in *" $n "*) echo "tap 435 295" ;; *) echo "tap 450 284" ;; esac
+      echo "wait 25000"
+      shot "level-$n-result"
+      echo "quit"
+    } >"$work/script.txt"
+    play
+  done
+  cp "$work"/shots/*.png "$out"/
+  echo "wrote $(ls "$work"/shots | wc -l) screenshots into $out"
+  exit 0
+fi
 
 {
   echo "wait 1500"                      # the loading screen, then the menu
@@ -59,12 +117,7 @@ shot() {  # the script lines that save one screen at both sizes
   echo "quit"
 } >"$work/script.txt"
 
-build/release/tarvello --headless --data-dir "$work/data" --script "$work/script.txt" 2>"$work/console.txt" >/dev/null ||
-  { cat "$work/console.txt" >&2; echo "screenshots: the game run failed" >&2; exit 1; }
-if grep -E "missing asset|missing sound|cannot read|screenshot" "$work/console.txt" >&2; then
-  echo "screenshots: the game reported the problems above" >&2
-  exit 1
-fi
+play
 
 mkdir -p docs/screenshots
 count=0

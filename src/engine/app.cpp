@@ -111,8 +111,24 @@ AppOptions parseOptions(int argc, char** argv, const std::string& appName) {
       o.extra.push_back(hasInline ? a + "=" + value : a);
     }
   }
+  // The window is played with the mouse; a script drives only the headless run.
+  if (!o.script.empty() && !o.headless)
+    bad("--script drives only a headless run: add --headless (the window is played with the mouse)");
   if (o.dataDir.empty()) o.dataDir = defaultDataDir(appName);
   return o;
+}
+
+bool displayFound(std::string& why) {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  // A video driver the user chose is obeyed, whatever it is.
+  if (set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return true;
+  why = "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so no window can open.\n"
+        "Play headless instead: --headless --script FILE (see --help for the script commands),\n"
+        "or set SDL_VIDEODRIVER to choose a video driver yourself.";
+  return false;
 }
 
 std::string optionsHelp(const std::string& appName) {
@@ -122,7 +138,8 @@ std::string optionsHelp(const std::string& appName) {
     << "Options:\n"
     << "  --headless        run without a window or sound device (virtual clock)\n"
     << "  --data-dir DIR    folder for the saved files (default: " << defaultDataDir(appName) << ")\n"
-    << "  --script FILE     headless: run the commands in FILE\n"
+    << "  --script FILE     with --headless only: run the commands in FILE (without\n"
+    << "                    --headless it is refused: the window is played by hand)\n"
     << "  --trace           print one line per event on standard output\n"
     << "  --seed N          seed for the random numbers (default 1)\n"
     << "  --scale N         window size as a multiple of 480 x 320 (default 2)\n"
@@ -143,6 +160,12 @@ int runApp(const AppOptions& opt, const std::function<void()>& start) {
   if (!opt.error.empty()) {
     std::fprintf(stderr, "%s\n\n%s", opt.error.c_str(), optionsHelp("tarvello").c_str());
     return 2;
+  }
+  // Without a display SDL would open an invisible window that nobody sees.
+  std::string noDisplay;
+  if (!opt.headless && !displayFound(noDisplay)) {
+    std::fprintf(stderr, "tarvello: %s\n", noDisplay.c_str());
+    return 1;
   }
   std::string scriptText;
   if (opt.headless && !opt.script.empty()) {

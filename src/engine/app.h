@@ -26,6 +26,9 @@ struct AppOptions {
 
 AppOptions parseOptions(int argc, char** argv, const std::string& appName);
 std::string optionsHelp(const std::string& appName);
+// Whether a window can be shown: a display (X11 or Wayland) or a video driver
+// chosen through SDL_VIDEODRIVER; otherwise why not and how to play instead.
+bool displayFound(std::string& why);
 // The default documents folder for the app under XDG.
 std::string defaultDataDir(const std::string& appName);
 

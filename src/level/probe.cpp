@@ -11,6 +11,7 @@
 #include "engine/button.h"
 #include "engine/runtime.h"
 #include "level/level_module.h"
+#include "level/tutorial.h"
 #include "level/visit.h"
 #include "services/anim.h"
 #include "shell/main.h"
@@ -40,15 +41,59 @@ bool parseInt(const std::string& s, int& out) {
 
 using eng::runUntil;
 
-void tapObject(eng::DisplayObject* o) {
-  eng::Bounds b = o->stageBounds();
-  double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+// A touch at the point, with its tap when `withTap` (pictures that listen
+// for taps, as the tutorial's do).
+void tapAt(double x, double y, bool withTap = true) {
   eng::injectTouch(eng::Phase::Began, x, y);
   eng::stepFrame();
   eng::injectTouch(eng::Phase::Ended, x, y);
+  if (withTap) eng::injectTap(x, y);
   eng::stepFrame();
 }
+
+void tapObject(eng::DisplayObject* o) {
+  eng::Bounds b = o->stageBounds();
+  tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, false);
+}
+
+bool tutorialPictureShown(const Visit& v, const std::string& file) {
+  for (const auto& c : v.world->children())
+    if (c->name == "tutorial:" + file && !c->removed() && c->effectivelyVisible()) return true;
+  return false;
+}
+
+// Level 1 is the tutorial: its pictures are tapped in turn, each once the
+// pan before it has ended, the speed is set with the up button while the
+// fifth picture shows, and that picture is tapped; then Go can be pressed.
+// False when a picture did not take its tap.
+bool playTutorialPictures(int meter) {
+  auto shown = [](const char* file) {
+    Visit* v = currentVisit();
+    return v && tutorialPictureShown(*v, file);
+  };
+  const char* before[] = {"1st_1.png", "2nd_1.png", "3rd_1.png", "4th_1.png"};
+  for (const char* file : before) {
+    if (!runUntil([&] { return shown(file); }, 5000)) return false;
+    eng::runFor(1600);  // the pan that brought it in
+    tapAt(240, 160);
+  }
+  if (!shown("5th_1.png")) return false;
+  Visit* v = currentVisit();
+  while (v->meter > meter) tapObject(v->upButton.get());
+  tapAt(330, 200);  // on the picture, away from every control
+  return !shown("5th_1.png") && v->goButton->isActive;
+}
 }  // namespace
+
+std::string tutorialMeterError(const std::vector<int>& meters) {
+  for (int m : meters)
+    if (meters.size() != 1 || m < kTutorialMeterLow || m > kTutorialMeterHigh)
+      return "level 1 is the tutorial: the probe taps its pictures as a player does, and its fifth picture takes "
+             "only one meter value from " +
+             std::to_string(kTutorialMeterLow) + " to " + std::to_string(kTutorialMeterHigh) + " (speed " +
+             std::to_string(150 - kTutorialMeterHigh) + " to " + std::to_string(150 - kTutorialMeterLow) + ")";
+  return "";
+}
 
 ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::string& assetDir, std::uint64_t seed,
                        const std::vector<int>& goAfterMs) {
@@ -66,6 +111,13 @@ ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::str
       r.error = "meter value " + std::to_string(m) + " is not 0 to 150";
       return r;
     }
+  if (level == 1) {
+    std::string e = tutorialMeterError(meters);
+    if (!e.empty()) {
+      r.error = e;
+      return r;
+    }
+  }
   for (int d : goAfterMs)
     if (d < 0 || d > 60000) {
       r.error = "Go delay " + std::to_string(d) + " ms is not 0 to 60000";
@@ -104,6 +156,14 @@ ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::str
   eng::gotoScene(levelSceneName(level));
   runUntil([level] { return eng::currentScene() == levelSceneName(level); }, 5000);
 
+  if (level == 1 && currentVisit() && tutorialPictureShown(*currentVisit(), "1st_1.png") &&
+      !playTutorialPictures(meters[0])) {
+    r.error = "the tutorial's pictures did not take their taps";
+    eng::shutdownEngine();
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    return r;
+  }
   std::size_t next = 0;
   std::size_t drives = 0;
   double goShownAt = -1;  // when Go last became ready to press
@@ -254,6 +314,14 @@ std::optional<int> probeMain(const eng::AppOptions& opt, std::ostream& out, std:
     }
     runs.push_back(ms);
   }
+  // Level 1 is the tutorial: say so before any run of a sweep.
+  if (level == 1)
+    for (const auto& ms : runs) {
+      std::string e = tutorialMeterError(ms);
+      if (e.empty()) continue;
+      out << describe(level, ms, ProbeResult{false, false, 0, 0, 0, 0, e}) << std::endl;
+      return 2;
+    }
   int status = 0;
   for (const auto& ms : runs) {
     ProbeResult r = probeLevel(level, ms, opt.assetDir, opt.seed, goAfterMs);

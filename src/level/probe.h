@@ -11,7 +11,10 @@
 //   tarvello --headless --probe LEVEL METER FROM-TO (a two-stage level: the
 //                                                    second drive's values)
 // A two-stage level probed with one value drives the second time with the
-// meter left as it is, as a player who only presses Go again.
+// meter left as it is, as a player who only presses Go again. Level 1 is the
+// tutorial: the probe taps its pictures in turn as a player does and sets the
+// speed while the fifth picture shows, which takes only the meter values 119
+// to 127; other values are refused at once.
 //
 //   --go-after MS[,MS2]  press Go MS milliseconds after it shows (default 0:
 //                        the moment it shows); a second value is the second
@@ -44,6 +47,9 @@ ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::str
                        std::uint64_t seed = 1, const std::vector<int>& goAfterMs = {});
 std::string describe(int level, const std::vector<int>& meters, const ProbeResult& r,
                      const std::vector<int>& goAfterMs = {});
+// Level 1 is the tutorial, whose fifth picture takes one meter value of its
+// speed window only: why the values cannot be probed there, or empty.
+std::string tutorialMeterError(const std::vector<int>& meters);
 
 // When the options ask for the probe (an extra "--probe"), runs it and
 // returns the exit status (0 all passed, 1 a run failed, 2 bad input);

@@ -48,8 +48,12 @@ struct Art {
   Img powerMeter{"powerMeter.png", 87, 220, 50, 115};
   std::string sliderTrack = "trackVertical.png", sliderThumb = "powerMeterArrow.png";
   double sliderX = 55, sliderY = 110;
+  // Up beside the meter's top end; down below the meter, beside the pause
+  // button, so that no button covers a pole (y 181 to 239 on the road) where
+  // the openings and the tutorial put them: the left pole at screen x 120 or
+  // 150, or near the left edge when the zone lies at the road's right end.
   Img up{"speed_up.png", 35, 25, 110, 30};
-  Img down{"speed_up.png", 35, 25, 110, 200};
+  Img down{"speed_up.png", 35, 25, 95, 284};
   Img go{"go-but.png", 55, 57, 450, 284};
   Img retry{"reset.png", 53, 31, 450, 16};
   Img pause{"pause.png", 55, 57, 40, 284};

@@ -109,7 +109,10 @@ void Visit::resumeRelease() {
   pausedSeconds = pausedSeconds.value_or(0) + (resumeSeconds - pauseStart);
   panelContext.pausedSeconds = pausedSeconds;
   for (auto& it : items) it->resume(*this);
-  if (runFlag && car && !car->removed()) {
+  // Until the car has had its push (a downhill start's press or release
+  // before its run start) there is no run to watch or follow: a watcher now
+  // would find the car resting at its chock and end the coming run at once.
+  if (runFlag && started && car && !car->removed()) {
     car->resume();
     startWatcher(opt.resumeWatcherMs);
     if (auto* b = eng::physics::bodyOf(car.get())) b->setLinearVelocity(module.vx, module.vy);
@@ -124,6 +127,10 @@ void Visit::resumeRelease() {
 void Visit::suspend() {
   auto& rs = runState();
   pauseStart = eng::wallSeconds();
+  // The velocity of this moment: the frame handlers read theirs before the
+  // frame's physics step, so resuming with that would change the run. The
+  // body keeps its turning speed itself while physics is paused.
+  if (runFlag) carVelocity(module.vx, module.vy);
   eng::stopChannel(channels::kIdleEngine);
   eng::stopChannel(channels::kRunningEngine);
   if (opt.suspendStopsMusic) eng::stopChannel(channels::kLevelMusic);
@@ -151,6 +158,12 @@ void Visit::suspend() {
   t.pausePanel = pausePanel;
   t.retry = retryButton;
   anim::appSuspend(t);
+  // The meter's buttons go behind the world as the pause button sends them,
+  // so that no touch on the pause panel reaches them.
+  downButton->toBack();
+  upButton->toBack();
+  upButton->isActive = false;
+  downButton->isActive = false;
   cameraId = 0;  // appSuspend took the camera handler and the watcher away
   eng::cancelTimer(watcher);
   if (eng::tweenActive(resumeSlideOut)) eng::cancelTween(resumeSlideOut);

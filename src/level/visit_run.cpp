@@ -130,7 +130,11 @@ void Visit::goArm() {
 
 void Visit::goLaunch() {
   eng::stopChannel(channels::kIdleEngine);
-  if (opt.goStartsRunningLoop) anim::playSound(runState().CarRunningSound, -1, channels::kRunningEngine);
+  if (opt.goStartsRunningLoop) {
+    // Full volume: the speed bands of an earlier run left the channel low.
+    eng::setVolume(channels::kRunningEngine, 1);
+    anim::playSound(runState().CarRunningSound, -1, channels::kRunningEngine);
+  }
   runStart();
   if (car && !car->removed()) car->play(1, 12, true);
   goButton->isVisible = false;
@@ -140,6 +144,7 @@ void Visit::goLaunch() {
 
 void Visit::runStart() {
   started = true;
+  standstill = false;  // a watcher before the push saw the car held, not stopped
   addStopDetector();
   carPush();
 }

@@ -1,5 +1,7 @@
 // Breaking bridge: a straight deck of 48 planks, 10 wide and 5 high, each a
-// grey static rectangle (density 20, friction 0.2, bounce 0) under a
+// grey rectangle (density 20, friction 0.2, bounce 0) and a piece of ground
+// (the car rolls smoothly over the joins; a plank's break lays the ground
+// outline anew without it) under a
 // "backslope-part.png" picture centred on its left edge. Once started it
 // breaks from the left: one plank every 150 ms, its body gone at once and its
 // picture dropping to y 320 while it fades out in 500 ms. It starts by its
@@ -44,7 +46,7 @@ class BreakingBridge : public TimedObstacleItem {
       pl.rect = eng::newRect(v.world.get(), deckX_ + 10 * k, deckY_, 10, 5);
       pl.rect->fill = eng::Color{100, 100, 100, 250.0 / 255.0};
       pl.rect->name = "bridgePlank";
-      eng::physics::addBody(pl.rect, eng::BodyType::Static, {part});
+      eng::physics::addGround(pl.rect, {part});
       pl.img = eng::newImageRect(v.world.get(), "backslope-part.png", 44, 22);
       pl.img->x = deckX_ + 10 * k;
       pl.img->y = deckY_ + 5;

@@ -18,8 +18,10 @@
 // Pause, suspend, retry and the result cancel a pending run start. A pause in
 // those 100 ms would leave the car with the run flag set but no run (nothing
 // would ever end it), so the resume arms the run start again with the part of
-// the 100 ms that was left. Go stays shown and active in those 100 ms; a
-// second release then changes nothing.
+// the 100 ms that was left (the scene's resume starts no watcher before the
+// push). Go stays shown and active in those 100 ms; a second release then
+// changes nothing. A pause or suspend after a press whose release never came
+// takes the press back.
 #include <algorithm>
 
 #include "engine/physics.h"
@@ -102,8 +104,14 @@ class DownhillStart : public Item {
     if (pushing_) vy = pushY_;
   }
 
-  void pause(Visit&) override { hold(); }
-  void suspend(Visit&) override { hold(); }
+  void pause(Visit& v) override {
+    takeBackPress(v);
+    hold();
+  }
+  void suspend(Visit& v) override {
+    takeBackPress(v);
+    hold();
+  }
   void resume(Visit& v) override {
     if (pending_ && v.runFlag) armRunStart(v, leftMs_);
   }
@@ -125,6 +133,16 @@ class DownhillStart : public Item {
       v.goLaunch();
       pushing_ = false;
     });
+  }
+  // A press whose release never landed on Go (the finger slid off, or a
+  // suspend cancelled the touch) armed nothing: the car still rests at the
+  // chock. A pause or suspend now takes that press back, so the resume
+  // returns to the ready state (speed controls on, no watcher) and the next
+  // press arms the run again.
+  void takeBackPress(Visit& v) {
+    if (!pressArms_ || launched_ || !v.runFlag || pending_) return;
+    if (!chock_ || chock_->removed()) return;
+    v.runFlag = false;
   }
   // A pause or suspend: the timer cancelled, what was left of it kept.
   void hold() {

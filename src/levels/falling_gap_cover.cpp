@@ -8,7 +8,9 @@
 // without bodies frame the gap: "cover-gap-sky.png" 250 x 75 at (skyX, 190)
 // right after the backdrops, and "cover-gap-mode.png" 288 x 72 at (roadX, 249)
 // after the road images. Pit floor, block and picture go in, in this order,
-// after the milestones.
+// after the milestones. Pit floor and block are pieces of ground (the
+// outline is laid again as the block moves), so a car crossing the resting
+// block meets one flush road and does not catch on the gap's edges.
 //
 // The block keeps its own clock in active play time (timed_obstacle.h, the
 // form issued at the build): pause and suspend stop it where it is, every
@@ -49,11 +51,11 @@ class FallingGapCover : public TimedObstacleItem {
     pit_ = eng::newRect(v.world.get(), g_ - 100, 250, 200, 20);
     pit_->fill = eng::Color{255, 255, 255, 0};
     pit_->name = "gapCoverPit";
-    eng::physics::addBody(pit_, eng::BodyType::Static, {floor});
+    eng::physics::addGround(pit_, {floor});
     block_ = eng::newRect(v.world.get(), g_ - 100, 40, 200, 20);
     block_->fill = eng::Color{255, 255, 255, 0};
     block_->name = "gapCoverBlock";
-    eng::physics::addBody(block_, eng::BodyType::Static, {floor});
+    eng::physics::addGround(block_, {floor});
     image_ = picture(v, "gap-box.png", 200, 30, g_, 50, "gapCoverImage");
     auto landed = [this]() {
       if (landed_) return;

@@ -50,7 +50,7 @@ Sheet level18Sheet() {
       ItemUse::of("picture", {{"file", "floorLine.png"}, {"w", 960}, {"h", 100}, {"x", 3360}, {"y", 270},
                               {"xScale", -1}}),
       ItemUse::of("gap_backdrop", {{"x", 705}, {"w", 453}}),
-      ItemUse::of("road_ditch", {{"x0", 1740}, {"b", 272}}),  // "khado.png" at (1910, 227)
+      ItemUse::of("road_ditch", {{"x0", 1740}, {"b", 272}, {"picX", 1910}}),  // "khado.png" at (1910, 227)
       // Planks from 690 to 1170 at y 185; star at (250, 190).
       ItemUse::of("breaking_bridge", {{"deckX", 690}, {"deckY", 185}, {"triggerX", 250}, {"triggerY", 190}}),
       ItemUse::of("camera_tour", {{"f", 705}, {"k", 40}, {"tourTime", 1500}, {"hold", 2500},

@@ -10,7 +10,8 @@
 // floor preset, built right after the floor rectangles so that the road
 // images, the pit art and the planks are drawn over them. The pit art and the
 // planks go in at the item's own place (after the milestones by default).
-// Nothing cancels the plank tweens; only a new visit closes the trapdoor.
+// Nothing cancels the plank tweens; only a new visit closes the trapdoor. A
+// milestone that stands on the road piece falls and fades with the planks.
 #include <vector>
 
 #include "engine/physics.h"
@@ -82,6 +83,18 @@ class TrapdoorPit : public Item {
       t.y = 320;
       t.alpha = 0;
       v.tween(plank, t);
+    }
+    // A milestone standing on the road piece (its picture and its label) goes
+    // down with the planks instead of staying in the air over the open pit.
+    for (auto& c : std::vector<eng::ObjPtr>(v.world->children())) {
+      bool milestone = c->kind() == eng::Kind::Image && static_cast<eng::Image*>(c.get())->file() == "mile-stone.png";
+      bool label = c->kind() == eng::Kind::Text && c->y == 215;
+      if (!(milestone || label) || c->x < pieceLeft_ || c->x > pieceLeft_ + pieceWidth_) continue;
+      eng::TweenParams t;
+      t.time = 500;
+      t.y = c->y + (320 - 235);
+      t.alpha = 0;
+      v.tween(c, t);
     }
     anim::playSound(runState().CollisionSound, 0);
   }

@@ -23,6 +23,7 @@
 #include "engine/particles.h"
 #include "engine/runtime.h"
 #include "level/item.h"
+#include "level/tutorial.h"
 #include "level/visit.h"
 #include "levels/catalogue.h"
 #include "services/anim.h"
@@ -33,7 +34,7 @@ namespace lvl {
 namespace {
 
 // Meter values whose setting picture 5 accepts (shown speed 23 to 31).
-constexpr int kWindowLow = 119, kWindowHigh = 127;
+constexpr int kWindowLow = kTutorialMeterLow, kWindowHigh = kTutorialMeterHigh;
 // The demo arrow's step per frame and its turning points.
 constexpr double kArrowStep = 5, kArrowLow = 205, kArrowHigh = 20;
 

@@ -368,8 +368,11 @@ eng::GroupPtr levelCompleteScreen(const PanelContext& ctxIn) {
       break;
   }
 
-  // The tip, at the top of the panel, comes in with the stars of a 1- or 2-star result.
-  st->tip = newImageRect(g, tipFile, 415, 28, kCentreX, kCentreY - 146);
+  // The tip, at the top of the panel, comes in with the stars of a 1- or 2-star
+  // result. It is placed from the panel's own slide target, so that it lands
+  // at screen y 14 also where the panel slides in 20 higher (skin 4).
+  const double tipY = kCentreY - 146 + (kPanelSlide - levelCompletePanelY(level));
+  st->tip = newImageRect(g, tipFile, 415, 28, kCentreX, tipY);
   st->tip->name = "tip";
   st->tip->alpha = 0;
   if (gameComplete) st->tip->isVisible = false;

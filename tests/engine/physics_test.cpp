@@ -40,9 +40,18 @@ class PhysicsTest : public EngineTest {
   // The road: a floor rectangle 10 high with its top at y 230.
   std::shared_ptr<Rect> addFloor(double left = -200, double width = 3000) {
     auto floor = newRect(world.get(), left, 230, width, 10);
-    physics::addBody(floor, BodyType::Static, {kFloor});
+    addStatic(floor, kFloor);
     return floor;
   }
+  // A static body, or a piece of ground when the test asks for ground.
+  void addStatic(const ObjPtr& o, const BodyPart& part) {
+    if (asGround) {
+      physics::addGround(o, {part});
+    } else {
+      physics::addBody(o, BodyType::Static, {part});
+    }
+  }
+  bool asGround = false;
   std::shared_ptr<Sprite> addCar(double x = 150, double y = 203) {
     auto car = newSprite(world.get(), {"car-1.png"}, 118, 56);
     car->x = x;
@@ -107,33 +116,36 @@ TEST_F(PhysicsTest, PushedCarStandsStillOnRoadOnSandAndAgainstAnObstacle) {
     double minX, maxX;  // where it stops
   };
   const Case cases[] = {{"road", 400, 900, 1400}, {"sand", 500, 250, 450}, {"wall", 500, 300, 440}, {"boxes", 500, 600, 3000}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    physics::start();
-    world = newGroup(&stage());
-    addFloor();
-    std::string what = c.name;
-    if (what == "sand") {
-      auto sand = newRect(world.get(), 400, 221, 300, 18);
-      physics::addBody(sand, BodyType::Static, {BodyPart{20, 5.3, 0.1, {}}});
-    } else if (what == "wall") {
-      auto wall = newRect(world.get(), 500, 150, 20, 80);
-      physics::addBody(wall, BodyType::Static, {kFloor});
-    } else if (what == "boxes") {
-      for (int i = 0; i < 3; ++i) {
-        auto b = newRect(world.get(), 450, 199 - 31 * i, 31, 31);
-        physics::addBody(b, BodyType::Dynamic, {BodyPart{15, 0.1, 0.1, {-15.5, -15.5, 15.5, -15.5, 15.5, 15.5, -15.5, 15.5}}});
+  for (int ground = 0; ground < 2; ++ground) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (ground ? " on ground pieces" : " on static bodies"));
+      asGround = ground == 1;
+      physics::start();
+      world = newGroup(&stage());
+      addFloor();
+      std::string what = c.name;
+      if (what == "sand") {
+        auto sand = newRect(world.get(), 400, 221, 300, 18);
+        addStatic(sand, BodyPart{20, 5.3, 0.1, {}});
+      } else if (what == "wall") {
+        auto wall = newRect(world.get(), 500, 150, 20, 80);
+        addStatic(wall, kFloor);
+      } else if (what == "boxes") {
+        for (int i = 0; i < 3; ++i) {
+          auto b = newRect(world.get(), 450, 199 - 31 * i, 31, 31);
+          physics::addBody(b, BodyType::Dynamic, {BodyPart{15, 0.1, 0.1, {-15.5, -15.5, 15.5, -15.5, 15.5, 15.5, -15.5, 15.5}}});
+        }
       }
+      auto car = addCar();
+      runFor(1000);
+      physics::bodyOf(car.get())->setLinearVelocity(c.speed, 0);
+      runFor(300);
+      EXPECT_GT(car->x, 200);
+      EXPECT_GT(msUntilStandstill(*car, 15000), 0) << "never stood still";
+      EXPECT_GT(car->x, c.minX);
+      EXPECT_LT(car->x, c.maxX);
+      world->removeSelf();
     }
-    auto car = addCar();
-    runFor(1000);
-    physics::bodyOf(car.get())->setLinearVelocity(c.speed, 0);
-    runFor(300);
-    EXPECT_GT(car->x, 200);
-    EXPECT_GT(msUntilStandstill(*car, 15000), 0) << "never stood still";
-    EXPECT_GT(car->x, c.minX);
-    EXPECT_LT(car->x, c.maxX);
-    world->removeSelf();
   }
 }
 
@@ -402,6 +414,28 @@ TEST_F(PhysicsTest, GroundPiecesKeepTheirNamesInContactsAndTheirStepsAndGoWhenRe
   right->removeSelf();
   runFor(1000);
   EXPECT_GT(box->y, 300);
+}
+
+// Ground pieces going one by one (a breaking bridge) lay the outline anew
+// each time: a car resting on the road meanwhile stays exactly where it is.
+TEST_F(PhysicsTest, CarAtRestStaysPutWhileGroundPiecesGo) {
+  asGround = true;
+  addFloor();
+  std::vector<ObjPtr> planks;
+  for (int k = 0; k < 10; ++k) {
+    auto p = newRect(world.get(), 1000 + 10 * k, 150, 10, 5);
+    physics::addGround(p, {kFloor});
+    planks.push_back(p);
+  }
+  auto car = addCar();
+  runFor(1000);
+  double x = car->x, y = car->y;
+  for (auto& p : planks) {
+    p->removeSelf();
+    runFor(150);
+    EXPECT_EQ(car->x, x);
+    EXPECT_EQ(car->y, y);
+  }
 }
 
 }  // namespace

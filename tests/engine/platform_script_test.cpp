@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "engine/app.h"
@@ -147,12 +148,37 @@ TEST(Options, ParseKnownUnknownAndBad) {
   EXPECT_EQ(o.extra, (std::vector<std::string>{"--probe"}));
   EXPECT_TRUE(o.error.empty());
 
-  for (auto bad : {std::vector<std::string>{"t", "--seed", "x"}, {"t", "--data-dir"}, {"t", "--scale", "0"}}) {
+  for (auto bad : {std::vector<std::string>{"t", "--seed", "x"}, {"t", "--data-dir"}, {"t", "--scale", "0"},
+                   {"t", "--script", "s.txt"}}) {
     std::vector<char*> bv;
     for (auto& a : bad) bv.push_back(a.data());
     EXPECT_FALSE(parseOptions(static_cast<int>(bv.size()), bv.data(), "tarvello").error.empty()) << bad[1];
   }
   EXPECT_NE(optionsHelp("tarvello").find("--data-dir"), std::string::npos);
+  EXPECT_NE(optionsHelp("tarvello").find("with --headless only"), std::string::npos);
+}
+
+// A window needs a display; a video driver the user names is obeyed.
+TEST(Options, DisplayFoundFromTheEnvironment) {
+  const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  std::vector<std::optional<std::string>> kept;
+  for (auto* n : names) kept.push_back(getenv(n) ? std::optional<std::string>(getenv(n)) : std::nullopt);
+  for (auto* n : names) unsetenv(n);
+  std::string why;
+  EXPECT_FALSE(displayFound(why));
+  EXPECT_NE(why.find("no display found"), std::string::npos);
+  EXPECT_NE(why.find("--headless"), std::string::npos);
+  for (auto* n : names) {
+    setenv(n, n == std::string("SDL_VIDEODRIVER") ? "offscreen" : ":9", 1);
+    EXPECT_TRUE(displayFound(why)) << n;
+    unsetenv(n);
+  }
+  setenv("DISPLAY", "", 1);  // set but empty is no display
+  EXPECT_FALSE(displayFound(why));
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i]) setenv(names[i], kept[i]->c_str(), 1);
+    else unsetenv(names[i]);
+  }
 }
 
 TEST(Options, DefaultDataDirFollowsXdg) {

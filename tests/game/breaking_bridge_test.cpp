@@ -6,10 +6,10 @@
 
 namespace {
 
-// Meter values the probe found. Level 18: 14 stops at x 2741.0 (three
-// stars), 26 at x 2788.1 (two stars). Level 20: 27 stops at x 2735.7 (three
-// stars), 26 at x 2777.9 (two stars).
-constexpr int kWin18 = 14, kWin20 = 27;
+// Meter values the probe found. Level 18: 20 stops at x 2743.4 (three
+// stars), 22 at x 2764.7 (two stars). Level 20: 34 stops at x 2732.5 (three
+// stars), 33 at x 2761.0 (two stars).
+constexpr int kWin18 = 20, kWin20 = 34;
 
 class BreakingBridgeTest : public LevelDrive {
  protected:
@@ -45,7 +45,7 @@ TEST_F(BreakingBridgeTest, Level18DeckAndADriveToAPass) {
   goNow(kWin18);
   ASSERT_TRUE(runUntil([&] { return standing() < 48; }, 3000));
   EXPECT_GE(v()->carX(), 250);
-  EXPECT_LT(v()->carX(), 270);
+  EXPECT_LT(v()->carX(), 280);  // a frame or two past the star (about 14 a frame)
   EXPECT_EQ(stars(), 1);
   EXPECT_EQ(standing(), 47);
   EXPECT_EQ(named("triggerStar"), nullptr);

@@ -30,3 +30,22 @@ TEST(EndToEnd, ScriptedRunFromStartToBack) {
   EXPECT_EQ(r.status, 2);
   std::filesystem::remove_all(dir);
 }
+
+// Without a display the game says so and how to play headless, and stops;
+// a script without --headless is refused.
+TEST(EndToEnd, NoDisplayAndScriptWithoutHeadlessAreRefused) {
+  auto dir = testsupport::makeTempDir("tarvello-e2e");
+  auto data = dir / "data";
+  auto r = testsupport::runBinary({"--data-dir", data.string()}, dir, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("no display found"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--headless --script FILE"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(data / "game-data.txt"));  // nothing started
+
+  auto script = dir / "script.txt";
+  testsupport::writeFile(script, "wait 100\n");
+  r = testsupport::runBinary({"--data-dir", data.string(), "--script", script.string()}, dir);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--script drives only a headless run"), std::string::npos) << r.err;
+  std::filesystem::remove_all(dir);
+}

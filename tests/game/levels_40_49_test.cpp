@@ -273,10 +273,10 @@ TEST_F(LateLevels, LevelsDrivenFromTheirEntryToAPass) {
     int stars, collisions;
   } cases[] = {
       {40, 34, 0, 3, 3},    // hump, bump, stones
-      {42, 12, 0, 3, 4},     // both ramps and the rough base twice
+      {42, 12, 0, 3, 4},    // both ramps and the rough base twice
       {43, 16, 0, 3, 2},    // the climb and the plateau's bump
-      {46, 69, 3000, 2, 2}, // the landing and the hump
-      {47, 16, 0, 3, 2},    // the up ramp and the kicker
+      {46, 68, 3000, 3, 2}, // the landing and the hump
+      {47, 17, 0, 3, 2},    // the up ramp and the kicker
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));

@@ -179,14 +179,15 @@ TEST_F(TutorialTest, HelpFromTheMenuPassesLevel1AndUnlocksLevel2) {
   }
   // Inside, then a press of down: no tap until a release lands inside.
   dragMeterTo(126);
-  eng::injectTouch(eng::Phase::Began, 110, 200);  // down held
+  const double dx = v()->downButton->x, dy = v()->downButton->y;
+  eng::injectTouch(eng::Phase::Began, dx, dy);  // down held
   frames(1);
   eng::injectTouch(eng::Phase::Began, 330, 200, 1);  // another finger taps picture 5
   frames(1);
   eng::injectTouch(eng::Phase::Ended, 330, 200, 1);
   frames(1);
   EXPECT_TRUE(onPicture5());
-  eng::injectTouch(eng::Phase::Ended, 110, 200);  // down released: 127, inside
+  eng::injectTouch(eng::Phase::Ended, dx, dy);  // down released: 127, inside
   frames(1);
   EXPECT_EQ(v()->meter, 127);
   EXPECT_EQ(count("sound SliderClick.ogg"), 4);  // three slider releases, one down
@@ -357,6 +358,18 @@ TEST(TutorialWindow, ProbeStopsEveryWindowValueBetweenThePoles) {
     EXPECT_TRUE(r.passed) << "meter " << m << " stops the car at x " << r.x;
   }
   lvl::setSheetOverride(1, nullptr);
+}
+
+// The probe plays level 1's tutorial pictures as a player does; a value
+// outside the fifth picture's window is refused at once, saying why.
+TEST(TutorialWindow, ProbePlaysTheTutorialPictures) {
+  auto r = lvl::probeLevel(1, {123});
+  EXPECT_TRUE(r.error.empty()) << r.error;
+  EXPECT_TRUE(r.ended);
+  auto bad = lvl::probeLevel(1, {100});
+  EXPECT_FALSE(bad.ended);
+  EXPECT_NE(bad.error.find("level 1 is the tutorial"), std::string::npos) << bad.error;
+  EXPECT_NE(bad.error.find("119 to 127"), std::string::npos) << bad.error;
 }
 
 }  // namespace

@@ -74,8 +74,10 @@ struct ProcessResult {
 };
 
 // Starts the real tarvello binary with the given arguments (no shell), its
-// output going to files in workDir. The process id, or -1.
-inline pid_t spawnBinary(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
+// output going to files in workDir, in this process's environment less the
+// variables named in `unset`. The process id, or -1.
+inline pid_t spawnBinary(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                         const std::vector<std::string>& unset = {}) {
 #ifdef TARVELLO_BINARY
   std::filesystem::path outFile = workDir / "stdout.txt", errFile = workDir / "stderr.txt";
   posix_spawn_file_actions_t fa;
@@ -87,13 +89,24 @@ inline pid_t spawnBinary(const std::vector<std::string>& args, const std::filesy
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> envText;
+  for (char** e = environ; *e; ++e) {
+    std::string kv = *e;
+    bool drop = false;
+    for (const auto& u : unset) drop = drop || kv.rfind(u + "=", 0) == 0;
+    if (!drop) envText.push_back(kv);
+  }
+  std::vector<char*> envp;
+  for (auto& kv : envText) envp.push_back(kv.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, TARVELLO_BINARY, &fa, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, TARVELLO_BINARY, &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   return rc == 0 ? pid : -1;
 #else
   (void)args;
   (void)workDir;
+  (void)unset;
   return -1;
 #endif
 }
@@ -110,9 +123,11 @@ inline ProcessResult finishBinary(pid_t pid, const std::filesystem::path& workDi
   return r;
 }
 
-// Runs the real tarvello binary with the given arguments (no shell).
-inline ProcessResult runBinary(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
-  return finishBinary(spawnBinary(args, workDir), workDir);
+// Runs the real tarvello binary with the given arguments (no shell), less the
+// environment variables named in `unset`.
+inline ProcessResult runBinary(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                               const std::vector<std::string>& unset = {}) {
+  return finishBinary(spawnBinary(args, workDir, unset), workDir);
 }
 
 }  // namespace testsupport

@@ -266,9 +266,11 @@ def neon_text(p, x, y, s, size, colour, anchor="middle"):
     p.add(text(x, y, s, size, fill=shade(colour, 0.55), stroke="#05030f", sw=size * 0.1, anchor=anchor))
 
 
-def neon_button(w, h, label, colour, icon_kind=None):
+def neon_button(w, h, label, colour, icon_kind=None, left=0):
+    """A neon push button; `left` points of the picture's left edge stay
+    empty (a button whose picture is placed partly off the stage)."""
     p = Pic(w, h)
-    x0, y0, ww, hh = neon_shape(p, 0, 0, w, h, colour)
+    x0, y0, ww, hh = neon_shape(p, left, 0, w - left, h, colour)
     label_row(p, x0, y0, ww, hh, label, icon_kind, pad=hh * 0.15, neon=colour)
     return p
 
@@ -277,16 +279,22 @@ def neon_button(w, h, label, colour, icon_kind=None):
 # HUD plates
 # ---------------------------------------------------------------------------
 
-def hud_plate(w, h, icon_kind=None):
-    """Light plate carrying a game-written text in dark red-brown."""
+def hud_plate(w, h, icon_kind=None, face=16):
+    """Light plate carrying a game-written text in dark red-brown. The game
+    centres its text 8 points below the plate's top, so the plate's face is
+    its upper `face` points, with the plate's thick lower edge under it; the
+    ends are only slightly rounded, leaving the whole width to the text."""
     p = Pic(w, h)
-    sw = max(1.4, h * 0.08)
+    sw = max(1.4, h * 0.06)
     m = sw / 2 + 0.5
-    fill = p.lin([(0, "#fffbe9"), (1, "#ffd98a")])
-    p.add(rect(m, m, w - 2 * m, h - 2 * m, rx=h * 0.42, fill=fill, stroke=INK, stroke_width="%.2f" % sw))
-    p.add(rect(m + sw * 1.5, m + sw, w - 2 * m - sw * 3, (h - 2 * m) * 0.35, rx=h * 0.15, fill=WHITE, opacity="0.6"))
+    r = 6
+    p.add(rect(m, m, w - 2 * m, h - 2 * m, rx=r, fill=p.lin([(0, "#e8a23c"), (1, "#b8691c")]), stroke=INK,
+               stroke_width="%.2f" % sw))
+    p.add(rect(m, m, w - 2 * m, face, rx=r, fill=p.lin([(0, "#fffbe9"), (1, "#ffe2a0")]), stroke=INK,
+               stroke_width="%.2f" % sw))
+    p.add(rect(m + sw * 1.5, m + sw * 0.8, w - 2 * m - sw * 3, face * 0.3, rx=3, fill=WHITE, opacity="0.6"))
     if icon_kind:
-        icon(p, icon_kind, m + h * 0.55, h / 2 + h * 0.04, h * 0.68, fill=ORANGE)
+        icon(p, icon_kind, m + face * 0.75, m + face / 2, face * 0.82, fill=ORANGE)
     return p
 
 
@@ -394,9 +402,13 @@ def star_pic(w, h, lit, neon=False):
     if neon:
         colour = NYELLOW if lit else "#5b4b8a"
         if lit:
+            # a dark rim under the glow: the star reads on the light result
+            # panel as well as on the night sky
+            p.add(path(rounded_poly_path(pts_, r * 0.1), fill="none", stroke="#05030f", stroke_width="%.2f" % (sw * 2.2),
+                       stroke_linejoin="round"))
             p.add(poly(pts_, fill="none", stroke=colour, stroke_width="%.2f" % (sw * 1.4), filter=p.blur(sw * 0.45), opacity="0.8"))
-        p.add(path(rounded_poly_path(pts_, r * 0.1), fill=(p.rad([(0, "#fffbd0"), (1, colour)]) if lit else "#2a1f55"),
-                   stroke=colour if lit else "#8c7cc4", stroke_width="%.2f" % sw))
+        p.add(path(rounded_poly_path(pts_, r * 0.1), fill=(p.rad([(0, "#fff6a0"), (1, "#ffb800")]) if lit else "#2a1f55"),
+                   stroke="#ff9a00" if lit else "#8c7cc4", stroke_width="%.2f" % sw))
         return p
     if lit:
         fill = p.rad([(0, "#fff8b0"), (0.6, "#ffd21f"), (1, "#ff9a00")], cx=0.45, cy=0.4)

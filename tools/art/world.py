@@ -856,12 +856,45 @@ def pit_art():
         x = 14 + k * 20
         p.add(poly([(x, floor_v), (x + 6, floor_v - 14), (x + 12, floor_v)], fill="#c9ced8", stroke=INK, stroke_width="1.2"))
     p.add(rect(0, road_v - 1, w, 3, fill="#c9ced8", stroke=INK, stroke_width="1"))
+    # The picture's left half lies under the road that stays (the floor, or a
+    # sand lid): a slab of road over the part of the pit that runs on under
+    # it, so that what lies on that road does not hang over an open pit.
+    # The right half is the trapdoor, which the planks cover until it opens.
+    half = w / 2 + 1
+    p.add(rect(-2, road_v - 1, half + 2, 11, fill=p.lin([(0, "#6b6f78"), (1, "#44474f")]), stroke=INK, stroke_width="1.6"))
+    p.add(line(0, road_v + 10, half, road_v + 10, stroke="#22140a", stroke_width="3", opacity="0.6"))
+    for x in (30, 95, 160):
+        p.add(rect(x - 4, road_v + 10, 8, floor_v - road_v - 10, fill="#8a5426", stroke=INK, stroke_width="1.2"))
+    return p
+
+
+def leaf_beam(w, h):
+    """front.png 132 x 126: the drawbridge leaf's near girder, drawn over the
+    car. The leaf turns it 45 degrees at the build, so the beam runs along the
+    picture's diagonal from its bottom-left corner (the corner it turns about)
+    to its top-right one: level over the closed deck, rising with the leaf as
+    the bridge opens. A beam, as the leaf's body is, not a frame."""
+    p = Pic(w, h)
+    import math
+    x1, y1, x2, y2 = 6, h - 6, w - 6, 6
+    ang = math.degrees(math.atan2(y2 - y1, x2 - x1))
+    ln = math.hypot(x2 - x1, y2 - y1)
+    bh = 12
+    g = []
+    g.append(rect(0, -bh / 2, ln, bh, rx=3, fill=p.lin([(0, "#e6b06a"), (1, "#a8652a")]), stroke=INK, stroke_width="2"))
+    g.append(line(4, -bh / 2 + 3, ln - 4, -bh / 2 + 3, stroke=WHITE, stroke_width="1.4", opacity="0.45"))
+    for k in range(1, 6):
+        x = ln * k / 6
+        g.append(line(x, -bh / 2 + 1, x, bh / 2 - 1, stroke=INK, stroke_width="1", opacity="0.5"))
+    for x in (5, ln - 5):
+        g.append(circle(x, 0, 2.6, fill="#5a6272", stroke=INK, stroke_width="1"))
+    p.add(group(g, transform="translate(%g,%g) rotate(%g)" % (x1, y1, ang)))
     return p
 
 
 def truss(w, h, front=False):
-    """Drawbridge art (back.png / front.png): a square timber frame with a cross
-    brace; it turns with the leaves."""
+    """Drawbridge art (back.png): a square timber frame with a cross brace; it
+    turns with the leaves."""
     p = Pic(w, h)
     col = "#b8793c" if not front else "#d9a05b"
     bw = 7 if not front else 5
@@ -1032,12 +1065,15 @@ def crossing_boom():
 
 
 def crossing_light_housing():
+    """light-back.png 49 x 63 at (460, 60) in the HUD: the housing keeps to the
+    picture's left 44 points, so that none of it lies past the stage's right
+    edge (x 480); the lamps at (455, 50) and (455, 70) sit in its two rings."""
     w, h = 49, 63
     p = Pic(w, h)
-    p.add(rect(2, 2, w - 4, h - 4, rx=10, fill="#2b2e36", stroke=INK, stroke_width="2"))
+    p.add(rect(2, 2, 41, h - 4, rx=9, fill="#2b2e36", stroke=INK, stroke_width="2"))
     for cy in (20, 40):
-        p.add(circle(19, cy, 11, fill="#15161b", stroke="#5a6272", stroke_width="1.5"))
-    p.add(rect(36, 8, 6, h - 16, rx=2, fill="#ffd21f", stroke=INK, stroke_width="1"))
+        p.add(circle(19.5, cy, 11, fill="#15161b", stroke="#5a6272", stroke_width="1.5"))
+    p.add(rect(34, 8, 5, h - 16, rx=2, fill="#ffd21f", stroke=INK, stroke_width="1"))
     return p
 
 
@@ -1110,6 +1146,9 @@ def canopy(w, h, seed):
         r = 18 + rnd.random() * 20
         blobs.append((x, depth - r * 0.6, r))
         blobs.append((x + 10, depth * 0.4, r * 1.2))
+    # Keep every blob (and its outline) inside the picture's sides: the trees
+    # stand edge to edge, and a blob cut by the edge draws a hard seam there.
+    blobs = [(min(max(x, r + 3), w - r - 3), y, r) for x, y, r in blobs]
     outline = group([circle(x, y, r + 2) for x, y, r in blobs], fill=INK)
     p.add(outline)
     p.add(group([circle(x, y, r) for x, y, r in blobs], fill="#3f9b45"))
