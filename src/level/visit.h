@@ -125,6 +125,8 @@ class Visit : public std::enable_shared_from_this<Visit> {
   eng::GroupPtr pausePanel;
   std::shared_ptr<eng::Image> banner;
   anim::PhysicsPresets presets;
+  // The floor preset (entry 8): density 20, friction 0.2, bounce 0.
+  eng::BodyPart floorPart() const;
   anim::PanelContext panelContext;
 
   // ---- times (whole wall-clock seconds) --------------------------------------

@@ -313,13 +313,17 @@ void Visit::buildMeter() {
   placeThumb();
 }
 
+eng::BodyPart Visit::floorPart() const {
+  return presets.count(8) ? presets.at(8).bodyPart() : eng::BodyPart{20, 0.2, 0, {}, 0, false};
+}
+
 void Visit::buildGround() {
-  auto floorPart = presets.count(8) ? presets.at(8).bodyPart() : eng::BodyPart{20, 0.2, 0, {}, 0, false};
+  auto floor = floorPart();
   for (const auto& f : sheet.floor) {
     auto r = eng::newRect(world.get(), f.left, 230, f.width, f.height);
     r->fill = eng::Color{255, 255, 255, 0};
     r->name = "floor";
-    eng::physics::addGround(r, {floorPart});
+    eng::physics::addGround(r, {floor});
     floorRects.push_back(r);
   }
   buildItems(Place::AfterFloor);

@@ -37,6 +37,11 @@ void registerCatalogue() {
   registerCraneCarry();
   registerRailwayCrossing();
   registerDownhillStart();
+  registerWindmill();
+  registerCollapsingPlank();
+  registerTunnel();
+  registerRaisedStart();
+  registerPendulum();
   registerRoughBase();
   registerBigHill();
   registerFallingGapCover();

@@ -32,7 +32,8 @@
 //   "gap_backdrop" x (left edge), w: "Bridge_bg.png" w x 100 at y 270
 //   "terrain_strip" x0, b, a, t, d, e, friction, bounce, profile
 //                  ("cosine", "cosineThenRising" with turnAt 150 and rise 7,
-//                  "invertedCosine", "straightRising" with rise 5): one strip
+//                  "invertedCosine", "straightRising" with rise 5,
+//                  "startHill" with flat -(a + 1) and turnAt 170): one strip
 //                  of static segments (levels/terrain_strip.h; C++ shapes call
 //                  terrain::buildStrip directly); BeforeGround
 //   "speed_bump"   x0, b 228; picY (B - 7, skin levels B - 3); sound (true:
@@ -111,6 +112,23 @@
 //                  (110, 10) on a start slope held by a chock; Go's release
 //                  removes it and starts the run 100 ms later (everyDrive:
 //                  each drive of a two-stage level); BeforeGround
+//   "windmill"     x, y (mast centre; hub at y - 75); variant "plain" or
+//                  "skin4" (default: skin4 in the skin levels): four blades,
+//                  a cap and two crossed invisible static bars (12 x 288, or
+//                  12 x 200) turning 5 degrees a frame from the build; pause,
+//                  suspend, retry and the result stop it, resume restarts it
+//   "collapsing_plank" p (left post x; right post p + 140, plank p + 70),
+//                  threshold: the right post goes the first camera frame
+//                  with car x > threshold and the plank tips down
+//   "tunnel"       x, y 195 (back image centre, 35 above the surface): back
+//                  picture after the floor, front picture at its place (after
+//                  the obstacle art), brought over the car
+//   "raised_start" x 150, y: the car is created there and settles on what
+//                  lies under it before Go shows
+//   "pendulum"     ax, ay (anchor's top-left; pivot at ax + 2.5, ay + 5),
+//                  offset (pivot to bob centre), impulse (angular, Box2D
+//                  units, once at the build); file, w, h ("pendulum.png" 40
+//                  x 150; "pendulum-4.png" 30 x 100 in the skin levels)
 //   "rough_base"   no parameters: the uneven plate and bump over the road
 //                  from 2090 to 2453, art at (2300, 225), CollisionSound at
 //                  2200 and 2360; BeforeGround
@@ -162,6 +180,11 @@ void registerTwoStageRun();
 void registerCraneCarry();
 void registerRailwayCrossing();
 void registerDownhillStart();
+void registerWindmill();
+void registerCollapsingPlank();
+void registerTunnel();
+void registerRaisedStart();
+void registerPendulum();
 void registerRoughBase();
 void registerBigHill();
 void registerFallingGapCover();

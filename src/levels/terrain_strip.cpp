@@ -43,6 +43,10 @@ Profile rippled(double A, double trend, double sign, double start) {
   return {start, [A, trend, sign](double i, double) { return sign * (A * cosDeg(i) - trend * i / 25); }};
 }
 
+Profile flatThenFalling(double A, double flat, double turnAt) {
+  return {-A, [A, flat, turnAt](double i, double) { return i < turnAt ? flat : -A * cosDeg(i - 180); }};
+}
+
 std::vector<Point> stripPoints(const StripParams& p, const Profile& profile) {
   std::vector<Point> pts;
   double offset = profile.start;
@@ -94,7 +98,8 @@ namespace lvl {
 namespace {
 // One strip laid from a sheet: x0, b, a, t, d, e, friction, bounce and the
 // profile by name ("cosine", "cosineThenRising" with turnAt and rise,
-// "invertedCosine", "straightRising" with rise).
+// "invertedCosine", "straightRising" with rise, "startHill" with flat and
+// turnAt).
 class TerrainStripItem : public Item {
  public:
   explicit TerrainStripItem(Params& p) {
@@ -116,6 +121,8 @@ class TerrainStripItem : public Item {
       profile_ = terrain::invertedCosine(s_.A);
     } else if (name == "straightRising") {
       profile_ = terrain::straightRising(p.num("rise", 5));
+    } else if (name == "startHill") {
+      profile_ = terrain::flatThenFalling(s_.A, p.num("flat", -(s_.A + 1)), p.num("turnAt", 170));
     } else {
       p.fail("unknown profile \"" + name + "\"");
     }

@@ -72,6 +72,11 @@ Profile heldCosine(double A, double below, double hold);
 // slope's ripple over a steady rise (sign 1) or fall (sign −1).
 Profile rippled(double A, double trend, double sign, double start);
 
+// `flat` while i < turnAt, then -A · cos(i° - 180°), starting at -A: the
+// start hill (A 35, flat -36, turnAt 170), a flat top that falls smoothly to
+// the road.
+Profile flatThenFalling(double A, double flat, double turnAt);
+
 struct Point {
   double x = 0, y = 0;
 };

@@ -135,7 +135,7 @@ add("trackVertical.png", 15, 240, ui.meter_track)
 add("speed_up.png", 35, 25, ui.step_button)
 add("speed_up_4.png", 35, 25, ui.step_button, neon=True)
 add("go-but.png", 55, 57, ui.round_button, GREEN, "GO")
-add("go-but_4.png", 96, 32, NB, "GO", LIME, "play")
+add("go-but_4.png", 96, 32, NB, "GO", LIME, "play", right=3)  # its right 3 points lie off the stage
 add("pause.png", 55, 57, ui.round_button, BLUE, None, "pause")
 add("pause_4.png", 96, 32, NB, "Pause", CYAN, "pause", left=13)  # its left 13 points lie off the stage
 add("reset.png", 53, 31, B, None, ORANGE, "replay")
@@ -259,7 +259,7 @@ add("backslope-part.png", 44, 22, world.trapdoor_plank)
 # --- props -----------------------------------------------------------------------------
 add("fatak.png", 97, 81, world.gate)
 add("rope.png", 9, 165, world.rope)
-add("back.png", 119, 124, world.truss)
+add("back.png", 119, 124, world.leaf_beam, far=True)
 add("front.png", 132, 126, world.leaf_beam)
 add("Crane.png", 130, 77, world.crane)
 add("Crane_line.png", 3, 92, world.cable)

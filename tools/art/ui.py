@@ -266,11 +266,15 @@ def neon_text(p, x, y, s, size, colour, anchor="middle"):
     p.add(text(x, y, s, size, fill=shade(colour, 0.55), stroke="#05030f", sw=size * 0.1, anchor=anchor))
 
 
-def neon_button(w, h, label, colour, icon_kind=None, left=0):
-    """A neon push button; `left` points of the picture's left edge stay
-    empty (a button whose picture is placed partly off the stage)."""
+def neon_button(w, h, label, colour, icon_kind=None, left=0, right=0):
+    """A neon push button; `left` and `right` points of the picture's edges
+    stay empty, glow included (a button whose picture is placed partly off
+    the stage)."""
     p = Pic(w, h)
-    x0, y0, ww, hh = neon_shape(p, left, 0, w - left, h, colour)
+    glow = 6 if (left or right) else 0  # how far the glow reaches past the shape's margin
+    l = left + glow if left else 0
+    r = right + glow if right else 0
+    x0, y0, ww, hh = neon_shape(p, l, 0, w - l - r, h, colour)
     label_row(p, x0, y0, ww, hh, label, icon_kind, pad=hh * 0.15, neon=colour)
     return p
 

@@ -868,12 +868,13 @@ def pit_art():
     return p
 
 
-def leaf_beam(w, h):
-    """front.png 132 x 126: the drawbridge leaf's near girder, drawn over the
-    car. The leaf turns it 45 degrees at the build, so the beam runs along the
-    picture's diagonal from its bottom-left corner (the corner it turns about)
-    to its top-right one: level over the closed deck, rising with the leaf as
-    the bridge opens. A beam, as the leaf's body is, not a frame."""
+def leaf_beam(w, h, far=False):
+    """front.png 132 x 126 / back.png 119 x 124: the drawbridge leaf's near
+    girder (drawn over the car) and its far one (behind it). The leaf turns
+    them 45 degrees at the build, so the beam runs along the picture's
+    diagonal from its bottom-left corner (the corner it turns about) to its
+    top-right one: level over the closed deck, rising with the leaf as the
+    bridge opens. A beam, as the leaf's body is, not a frame."""
     p = Pic(w, h)
     import math
     x1, y1, x2, y2 = 6, h - 6, w - 6, 6
@@ -881,7 +882,8 @@ def leaf_beam(w, h):
     ln = math.hypot(x2 - x1, y2 - y1)
     bh = 12
     g = []
-    g.append(rect(0, -bh / 2, ln, bh, rx=3, fill=p.lin([(0, "#e6b06a"), (1, "#a8652a")]), stroke=INK, stroke_width="2"))
+    top, bottom = ("#b07a3e", "#6e4218") if far else ("#e6b06a", "#a8652a")
+    g.append(rect(0, -bh / 2, ln, bh, rx=3, fill=p.lin([(0, top), (1, bottom)]), stroke=INK, stroke_width="2"))
     g.append(line(4, -bh / 2 + 3, ln - 4, -bh / 2 + 3, stroke=WHITE, stroke_width="1.4", opacity="0.45"))
     for k in range(1, 6):
         x = ln * k / 6
@@ -889,27 +891,6 @@ def leaf_beam(w, h):
     for x in (5, ln - 5):
         g.append(circle(x, 0, 2.6, fill="#5a6272", stroke=INK, stroke_width="1"))
     p.add(group(g, transform="translate(%g,%g) rotate(%g)" % (x1, y1, ang)))
-    return p
-
-
-def truss(w, h, front=False):
-    """Drawbridge art (back.png): a square timber frame with a cross brace; it
-    turns with the leaves."""
-    p = Pic(w, h)
-    col = "#b8793c" if not front else "#d9a05b"
-    bw = 7 if not front else 5
-    st = dict(stroke=INK, stroke_width="1.6", stroke_linejoin="round", stroke_linecap="round")
-    def beam(x1, y1, x2, y2, wdt):
-        return (line(x1, y1, x2, y2, stroke=INK, stroke_width="%.2f" % (wdt + 3), stroke_linecap="round") +
-                line(x1, y1, x2, y2, stroke=col, stroke_width="%.2f" % wdt, stroke_linecap="round"))
-    m = bw
-    els = [beam(m, m, w - m, m, bw), beam(w - m, m, w - m, h - m, bw), beam(w - m, h - m, m, h - m, bw), beam(m, h - m, m, m, bw),
-           beam(m, h - m, w - m, m, bw)]
-    if not front:
-        els.append(beam(m, m, w - m, h - m, bw * 0.7))
-    p.add(*els)
-    for (x, y) in ((m, m), (w - m, m), (w - m, h - m), (m, h - m)):
-        p.add(circle(x, y, bw * 0.55, fill="#5a6272", **st))
     return p
 
 
