@@ -47,18 +47,18 @@ const Win kWins[] = {
     {24, {23}},
     {25, {10}, {2500}},
     {26, {127, 89}},
-    {27, {}},  // not built yet
-    {28, {}},  // not built yet
-    {29, {}},  // not built yet
-    {30, {}},  // not built yet
-    {31, {}},  // not built yet
-    {32, {}},  // not built yet
-    {33, {}},  // not built yet
-    {34, {}},  // not built yet
-    {35, {}},  // not built yet
-    {36, {}},  // not built yet
-    {37, {}},  // not built yet
-    {38, {}},  // not built yet
+    {27, {70}},
+    {28, {23}},
+    {29, {134, 13}},
+    {30, {38}},
+    {31, {64}},
+    {32, {65, 128}, {0, 2000}},
+    {33, {140, 95}},
+    {34, {22}},
+    {35, {37}},
+    {36, {79, 79}},
+    {37, {22}},
+    {38, {70}},
     {39, {93, 126}},
     {40, {34}},
     {41, {62, 115}},
@@ -92,20 +92,16 @@ class WholeGame : public TutorialDrive {
     levelselect::buttonCentre(n, x, y);
     tap(x + pages()->x, y);
   }
-  void setMeter(int m) {
-    while (v()->meter > m) tapButton("upButton");
-    while (v()->meter < m) tapButton("downButton");
-  }
   void play(const Win& w) {
     SCOPED_TRACE(testing::Message() << "level " << w.level);
     for (std::size_t i = 0; i < w.meters.size(); ++i) {
-      // The first speed is set during the opening, so that Go comes as the
-      // probe presses it; the second once the controls are back.
-      if (i == 0) setMeter(w.meters[0]);
-      else ASSERT_TRUE(runUntil([&] { return stage() == 3; }, 3000));
+      // The speed set in one move right before Go, as the probe sets it.
+      if (i > 0) {
+        ASSERT_TRUE(runUntil([&] { return stage() == 3; }, 3000));
+      }
       waitForGo(20000);
       run(w.goAfter[std::min(i, w.goAfter.size() - 1)]);
-      if (i > 0) setMeter(w.meters[i]);
+      v()->setMeter(w.meters[i]);  // one drag of the slider, as the probe sets it
       tapButton("startButton");
       ASSERT_TRUE(v()->runFlag);
       if (i + 1 < w.meters.size()) {
