@@ -62,15 +62,19 @@ std::string fmt(const char* format, ...) {
 namespace {
 
 // Start, menu, level, Go: the run has begun. False (and the benchmark is
-// skipped) when the level cannot be reached or Go is refused.
-bool startRun(benchmark::State& state, const TempDir& dir, const LevelCase& lc) {
+// skipped) when the level cannot be reached or Go is refused. goS, when
+// given, gets the time of Go's two frames (the touch and its release).
+bool startRun(benchmark::State& state, const TempDir& dir, const LevelCase& lc, double* goS = nullptr) {
   unlockUpTo(dir.path(), lc.level);
   startApp(dir.path());
   if (!waitForMenu() || !enterLevel(lc.level)) {
     state.SkipWithError("the level cannot be reached");
     return false;
   }
-  if (!pressGo(lc.meter)) {
+  auto t0 = Clock::now();
+  bool went = pressGo(lc.meter);
+  if (goS) *goS = secondsSince(t0);
+  if (!went) {
     state.SkipWithError("Go did not start a run");
     return false;
   }
@@ -106,6 +110,10 @@ double percentile(std::vector<double> v, double p) {
 // eighth: there the bare Box2D step of the same world is timed instead, and
 // that frame's logic then runs with the physics paused, so that the world
 // still advances exactly one step per frame.
+//
+// Beside it, the slowest frame of a run, Go and the pole test included: Go's
+// two frames are timed together, and an eighth frame counts its bare step
+// and its logic.
 
 constexpr int kBareEvery = 8;
 
@@ -114,10 +122,13 @@ void BM_LogicFrame(benchmark::State& state) {
   Storage st = storageOf(state);
   if (skipWithoutStorage(state)) return;
   std::vector<double> frameS, bareS;
+  double slowestS = 0;
   long runs = 0;
   for (auto _ : state) {
     TempDir dir(st);
-    if (!startRun(state, dir, lc)) break;
+    double goS = 0;
+    if (!startRun(state, dir, lc, &goS)) break;
+    slowestS = std::max(slowestS, goS);
     double runS = 0;
     long runFrames = 0;
     for (long k = 0; !poleTested(); ++k) {
@@ -125,9 +136,12 @@ void BM_LogicFrame(benchmark::State& state) {
       if (k % kBareEvery == kBareEvery - 1 && eng::physics::running() && !eng::physics::paused()) {
         auto t0 = Clock::now();
         eng::physics::bareStep();
-        bareS.push_back(secondsSince(t0));
+        double bare = secondsSince(t0);
+        bareS.push_back(bare);
         eng::physics::pause();
+        auto t1 = Clock::now();
         eng::stepFrame();
+        slowestS = std::max(slowestS, bare + secondsSince(t1));
         if (eng::physics::running()) eng::physics::resume();
         continue;
       }
@@ -135,6 +149,7 @@ void BM_LogicFrame(benchmark::State& state) {
       eng::stepFrame();
       double s = secondsSince(t0);
       frameS.push_back(s);
+      slowestS = std::max(slowestS, s);
       runS += s;
       ++runFrames;
     }
@@ -169,6 +184,16 @@ void BM_LogicFrame(benchmark::State& state) {
                percentile(frameS, 0.5) * 1e6, percentile(frameS, 0.99) * 1e6, percentile(frameS, 1.0) * 1e6,
                percentile(bareS, 0.5) * 1e6, frameS.size(), bareS.size(), runs);
   record(f);
+  Figure g;
+  g.id = fmt("1 slowest level %d %s", lc.level, storageName(st).c_str());
+  g.what = "slowest logic frame of a run, Go and the pole test included, " + where(lc, st);
+  g.measured = fmt("%.0f us (mean %.2f, median %.2f us)", slowestS * 1e6, frameUs, percentile(frameS, 0.5) * 1e6);
+  g.goal = "<= 2 ms";
+  g.ratio = slowestS * 1e3 / 2.0;
+  g.ratioText = "slowest frame / 2 ms";
+  g.met = slowestS <= 0.002;
+  g.note = fmt("the slowest of %ld runs", runs);
+  record(g);
 }
 
 // ---- 2. a whole run against real time ---------------------------------------------

@@ -29,7 +29,7 @@ inline double secondsSince(Clock::time_point t0) {
 }
 
 // Where the session's data folder lives: the temporary folder ($TMPDIR or
-// /tmp, usually a disk, where every save waits for its fsync) or memory
+// /tmp, usually a disk, where the saves wait for their fsyncs) or memory
 // (/dev/shm), which leaves the game's own cost.
 enum class Storage { Temp = 0, Memory = 1 };
 bool storageAvailable(Storage s);

@@ -3,6 +3,7 @@
 
 #include "engine/app.h"
 #include "level/probe.h"
+#include "services/db.h"
 #include "shell/main.h"
 #include "services/run_state.h"
 #include "shell/scenes.h"
@@ -26,9 +27,12 @@ int main(int argc, char** argv) {
   }
   // The developers' level probe (--probe LEVEL METER [METER2]).
   if (auto probe = lvl::probeMain(opt, std::cout, std::cerr)) return *probe;
-  return eng::runApp(opt, [] {
+  int rc = eng::runApp(opt, [] {
     resetRunState();
     registerAllScenes();
     gameStartUp();
   });
+  // The last connection to close folds data.db's log back into it.
+  Db::closeAll();
+  return rc;
 }

@@ -18,6 +18,7 @@
 
 #include "internal.h"
 #include "runtime.h"
+#include "saves.h"
 
 namespace eng {
 
@@ -212,6 +213,7 @@ bool writeFileAtomic(const std::string& path, const std::string& content) {
   std::string tmpl = (dir / ("." + target.filename().string() + ".tmpXXXXXX")).string();
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
+  detail::saveStep("write", path);
   int fd = mkstemp(buf.data());
   if (fd < 0) {
     logLine("cannot write " + path + ": " + std::strerror(errno) + " (the old file is kept)");
@@ -235,13 +237,16 @@ bool writeFileAtomic(const std::string& path, const std::string& content) {
     }
     done += static_cast<size_t>(n);
   }
+  detail::saveStep("sync", path);
   if (fsync(fd) != 0) return fail("flush failed");
   if (close(fd) != 0) {
     fd = -1;
     return fail("close failed");
   }
   fd = -1;
+  detail::saveStep("rename", path);
   if (rename(tmp.c_str(), path.c_str()) != 0) return fail("rename failed");
+  detail::saveStep("folder sync", path);
   // Make the rename itself durable.
   int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (dfd >= 0) {

@@ -20,6 +20,7 @@
 #include "internal.h"
 #include "particles.h"
 #include "physics.h"
+#include "saves.h"
 #include "sprite.h"
 
 namespace eng {
@@ -220,6 +221,7 @@ void sendExitEvent() {
   auto ls = s.systemListeners;
   for (auto& [id, l] : ls)
     if (S().systemListeners.count(id)) l(SystemEventType::Exit);
+  flushSaves();
 }
 
 void processInput() {
@@ -269,6 +271,8 @@ void processInput() {
           auto ls = s.systemListeners;
           for (auto& [id, l] : ls)
             if (S().systemListeners.count(id)) l(in.sys);
+          // A suspended application may be ended without a word.
+          if (in.sys == SystemEventType::Suspend) flushSaves();
         }
         break;
     }
@@ -613,6 +617,7 @@ void stepFrame() {
   s.frames++;
   s.now = static_cast<double>(s.frames) * 1000.0 / kFramesPerSecond;
   s.inFrame = true;
+  detail::beginFrameSaves();
   processInput();
   runFrameListeners();
   runTimers();
@@ -623,6 +628,7 @@ void stepFrame() {
   detail::endOfFrameScenes();
   if (S().exitRequested) sendExitEvent();
   S().inFrame = false;
+  detail::endFrameSaves();
 }
 
 void runFor(double ms) {
@@ -682,6 +688,7 @@ void initEngine(const EngineConfig& cfg) {
 
 void shutdownEngine() {
   auto& s = S();
+  flushSaves();
   if (!s.initialised) return;
   physics::stop();
   particles::cleanUp();

@@ -220,6 +220,7 @@ ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::str
       if (auto row = anim::readLevelInfoRow(v->module.db, level)) r.score = row->levelScore;
   }
   eng::shutdownEngine();
+  Db::closeAll();
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
   return r;

@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <set>
+
 #include "engine/platform.h"
 #include "engine/runtime.h"
+#include "engine/saves.h"
 
 bool DbRow::has(const std::string& column) const {
   for (std::size_t i = 0; i < names.size(); ++i)
@@ -30,16 +34,96 @@ std::string DbRow::text(const std::string& column, const std::string& fallback) 
   return fallback;
 }
 
-Db::~Db() { close(); }
+namespace {
+
+// Every Db of the process.
+std::set<Db*>& everyDb() {
+  static auto* all = new std::set<Db*>;
+  return *all;
+}
+
+// The log's length (in pages) at which the writer folds it back into the
+// database (SQLite's own default for the point of a checkpoint).
+constexpr int kFoldPages = 1000;
+
+// Databases whose log has grown past kFoldPages since their last fold.
+std::set<std::string>& longLogs() {
+  static std::set<std::string> s;
+  return s;
+}
+
+// Called by SQLite on the frame thread after a commit, with the log's length.
+int afterCommit(void*, sqlite3* h, const char*, int pages) {
+  if (pages >= kFoldPages) {
+    if (const char* path = sqlite3_db_filename(h, "main")) longLogs().insert(path);
+  }
+  return SQLITE_OK;
+}
+
+// On the writer's thread: makes the log of the database durable, so every
+// commit so far survives a crash of the machine too, and when asked folds it
+// back into the database. A connection of its own, closed again, so none is
+// left open on a file that start-up may set aside.
+void syncLog(const std::string& path, bool fold) {
+  sqlite3* h = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (h) sqlite3_close_v2(h);
+    return;
+  }
+  sqlite3_busy_timeout(h, 0);
+  // A read opens the log.
+  sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  sqlite3_file* log = nullptr;
+  if (sqlite3_file_control(h, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods)
+    log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+  int logPages = 0, folded = 0;
+  if (fold &&
+      sqlite3_wal_checkpoint_v2(h, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &folded) == SQLITE_OK &&
+      logPages > 0 && folded == logPages) {
+    // The next commit starts the log afresh, which syncs its header: let that
+    // be this commit, here, rather than the game's next one on the frame
+    // thread. It writes a row as it stands (skipped when the game is writing).
+    sqlite3_exec(h, "UPDATE levelInfo SET id = id WHERE id = (SELECT min(id) FROM levelInfo)", nullptr, nullptr,
+                 nullptr);
+  }
+  sqlite3_close_v2(h);
+}
+
+}  // namespace
+
+Db::Db() { everyDb().insert(this); }
+
+Db::~Db() {
+  close();
+  everyDb().erase(this);
+}
 
 void Db::close() {
   if (handle_) sqlite3_close_v2(handle_);
   handle_ = nullptr;
+  reopen_ = false;
+}
+
+void Db::closeAll(bool reopenLater) {
+  eng::flushSaves();
+  for (Db* d : everyDb()) {
+    bool wasOpen = d->handle_ != nullptr;
+    d->close();
+    d->reopen_ = reopenLater && wasOpen;
+  }
+}
+
+void Db::reopenAll() {
+  for (Db* d : everyDb())
+    if (d->reopen_) d->open(d->name_);
 }
 
 bool Db::open(const std::string& documentsName) {
   close();
+  name_ = documentsName;
   std::string path = eng::documentsPath(documentsName);
+  std::error_code ec;
+  const bool fresh = !std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0;
   sqlite3* h = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) {
@@ -47,13 +131,29 @@ bool Db::open(const std::string& documentsName) {
     if (h) sqlite3_close_v2(h);
     return false;
   }
-  sqlite3_busy_timeout(h, 1000);
+  sqlite3_busy_timeout(h, 5000);
+  // A new file is made with a log at once; one that is there already is
+  // switched by the start-up check, once it has found the file sound (a
+  // damaged file is kept aside as it was).
+  if (fresh) sqlite3_exec(h, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+  sqlite3_exec(h, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  // The writer folds the log back, never a commit on the frame thread.
+  sqlite3_wal_hook(h, afterCommit, nullptr);
   handle_ = h;
   return true;
 }
 
+void Db::changed() {
+  const char* file = sqlite3_db_filename(handle_, "main");
+  if (!file || !*file) return;
+  std::string path = file;
+  bool fold = longLogs().erase(path) > 0;
+  eng::beforeFrameSaves((fold ? "fold " : "sync ") + path, [path, fold] { syncLog(path, fold); });
+}
+
 bool Db::exec(const Sql& sql) {
   if (!handle_) return false;
+  eng::detail::saveStep("commit", sql.text());
   char* err = nullptr;
   int rc = sqlite3_exec(handle_, sql.text().c_str(), nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
@@ -61,6 +161,7 @@ bool Db::exec(const Sql& sql) {
     sqlite3_free(err);
     return false;
   }
+  changed();
   return true;
 }
 

@@ -4,6 +4,14 @@
 // accepts nothing else), so no outside text ever reaches a statement.
 // Every module that uses data.db keeps a Db of its own; opening a Db again
 // replaces (and closes) its earlier connection.
+//
+// The database runs in write-ahead-log mode with normal syncing: a commit
+// appends to data.db-wal without waiting for the disk, and the database stays
+// whole through a crash at any moment. The log is made durable by the save
+// writer (engine/saves.h) before the files saved in the same frame, so a file
+// never reaches the disk ahead of the rows it depends on; it is folded back
+// into data.db by the writer when it grows long, and when the last connection
+// closes.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +53,7 @@ struct DbRow {
 
 class Db {
  public:
-  Db() = default;
+  Db();
   ~Db();
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
@@ -66,6 +74,15 @@ class Db {
   // True when the file is not a database or is damaged (after a failed statement).
   bool fileDamaged() const;
 
+  // Closes every open connection of the process (after the writer's work),
+  // so that the file can be moved or replaced (a new run starts with none);
+  // reopenAll() opens again those that closeAll(true) closed.
+  static void closeAll(bool reopenLater = false);
+  static void reopenAll();
+
  private:
   sqlite3* handle_ = nullptr;
+  std::string name_;      // the documents name last opened
+  bool reopen_ = false;   // closed by closeAll()
+  void changed();         // a statement may have written
 };

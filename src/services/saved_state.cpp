@@ -1,6 +1,7 @@
 #include "services/saved_state.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "engine/platform.h"
 #include "engine/runtime.h"
+#include "engine/saves.h"
 
 namespace anim {
 
@@ -21,14 +23,14 @@ namespace {
 using json = nlohmann::json;
 using ordered_json = nlohmann::ordered_json;
 
-// Copies of files that could not be written, so the rest of the run still
-// sees what it saved.
+// This run's saves of files that are never written (see unreadable()), so the
+// rest of the run still sees what it saved.
 std::map<std::string, std::string>& unsaved() {
   static std::map<std::string, std::string> m;
   return m;
 }
-bool& warnedReadOnly() {
-  static bool w = false;
+std::atomic<bool>& warnedReadOnly() {
+  static std::atomic<bool> w{false};
   return w;
 }
 // Files that are there but cannot be read: they are never written over, so
@@ -53,8 +55,11 @@ std::optional<int> wholeNumber(const json& v) {
 }
 
 void keepDamaged(const std::string& name, const std::string& text, const std::string& what) {
+  // Written at once (after the saves before it), so that the free name is
+  // chosen from what is on the disk and the line below is true.
+  eng::flushSaves();
   std::string copy = damagedCopyName(name);
-  bool kept = writeDocumentText(copy, text);
+  bool kept = eng::writeDocument(copy, text);
   eng::logLine(name + ": " + what + (kept ? "; the old text is kept in " + copy : "") + ".");
 }
 
@@ -72,19 +77,22 @@ bool taken(const std::string& name) {
 // Moves the entry (a link as a link) to its first free damaged name, the
 // database's journal files with it. The name it now has, or empty.
 std::string moveAside(const std::string& name) {
+  // No connection may stay on a database set aside: one left open would
+  // later write its log into it. Every one is opened again on the new file.
+  const bool database = name == kDatabaseFile;
+  if (database) Db::closeAll(true);
   std::string to = damagedCopyName(name);
   std::error_code ec;
   fs::rename(eng::documentsPath(name), eng::documentsPath(to), ec);
   if (ec) {
     eng::logLine(name + ": cannot be moved aside: " + ec.message());
-    return "";
-  }
-  if (name == kDatabaseFile) {
+  } else if (database) {
     for (const char* j : kJournalSuffixes) {
       if (taken(name + j)) fs::rename(eng::documentsPath(name + j), eng::documentsPath(to + j), ec);
     }
   }
-  return to;
+  if (database) Db::reopenAll();
+  return ec ? "" : to;
 }
 
 // A temporary file of a save that was cut short (".level.txt.tmpA1b2C3").
@@ -193,6 +201,7 @@ void prepareSavedFiles() {
 std::optional<std::string> readDocumentText(const std::string& name) {
   auto it = unsaved().find(name);
   if (it != unsaved().end()) return it->second;
+  if (auto saved = eng::unsavedDocument(name)) return saved;
   std::error_code ec;
   const auto st = fs::symlink_status(eng::documentsPath(name), ec);
   std::optional<std::string> text;
@@ -210,20 +219,23 @@ bool writeDocumentText(const std::string& name, const std::string& text) {
     unsaved()[name] = text;
     return false;
   }
-  if (eng::writeDocument(name, text)) {
-    unsaved().erase(name);
+  static const bool listening = [] {
+    // On the writer's thread.
+    eng::onSaveFailed([](const std::string&, const std::string& folder) {
+      if (warnedReadOnly().exchange(true)) return;
+      eng::logLine("Tarvello cannot write to its documents folder " + folder +
+                   "; the game goes on, but nothing is saved beyond this run.");
+    });
     return true;
-  }
-  unsaved()[name] = text;
-  if (!warnedReadOnly()) {
-    warnedReadOnly() = true;
-    eng::logLine("Tarvello cannot write to its documents folder " + eng::documentsDir() +
-                 "; the game goes on, but nothing is saved beyond this run.");
-  }
-  return false;
+  }();
+  (void)listening;
+  eng::saveDocument(name, text);
+  return true;
 }
 
 void resetSavedStateCache() {
+  Db::closeAll();
+  eng::forgetFailedSaves();
   unsaved().clear();
   unreadable().clear();
   warnedReadOnly() = false;
@@ -405,6 +417,8 @@ bool setAsideDamagedDatabase() {
     } else if (auto shape = levelInfoShapeFault(probe)) {
       fault = *shape;
     }
+    // A sound file runs with a write-ahead log from now on (see db.h).
+    if (fault.empty()) probe.query("PRAGMA journal_mode = WAL");
   }
   if (fault.empty()) return false;
   std::string to = moveAside(kDatabaseFile);

@@ -85,8 +85,10 @@ std::optional<GameData> loadGameData();
 // The stored record, or the created values when there is none. Every writer
 // reads the whole record, changes its own keys and writes it back.
 GameData readGameData();
-// Writes the whole record (atomically). False when the folder cannot be written;
-// the record is then kept in memory for the rest of the run.
+// Saves the whole record. It is written in the background, atomically, behind
+// the saves before it (engine/saves.h); reads see it at once. When the folder
+// cannot be written, the record is kept in memory for the rest of the run.
+// False only for a file that is there but cannot be read (never written over).
 bool writeGameData(const GameData& data);
 
 // ---- level.txt ----
@@ -117,8 +119,9 @@ std::optional<LevelInfoRow> readLevelInfoRow(Db& db, int levelNo);
 std::vector<LevelInfoRow> readAllLevelInfo(Db& db);  // in levelNo order
 LevelInfoRow levelInfoRowFrom(const DbRow& row);
 
-// Raw JSON text of a documents file, taking a copy kept in memory after a
-// failed write into account (for the saved-state code and tests).
+// Raw JSON text of a documents file: its last save when that is not on the
+// disk yet (or could not be written), else the file (for the saved-state code
+// and tests).
 std::optional<std::string> readDocumentText(const std::string& name);
 bool writeDocumentText(const std::string& name, const std::string& text);
 // Forgets the in-memory copies (a new run).

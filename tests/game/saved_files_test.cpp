@@ -65,6 +65,7 @@ TEST_F(SavedFiles, InputNestedTooDeepIsReportedAndTheGameStarts) {
 
 TEST_F(SavedFiles, DatabaseDamagedPastItsFirstPageIsSetAside) {
   startToMenu();
+  stopApp();  // the damage comes between two runs
   const auto size = fs::file_size(docPath("data.db"));
   ASSERT_GT(size, 4096u);
   fs::resize_file(docPath("data.db"), size - 855);  // the first page intact, the table's cut short
@@ -116,6 +117,7 @@ TEST_F(SavedFiles, LevelInfoOfAnotherShapeIsSetAsideAndMadeAgain) {
       ASSERT_TRUE(db.open("data.db"));
       ASSERT_TRUE(c.change(db));
     }
+    stopApp();  // the game ends: its log is folded into data.db
     const std::string before = docText("data.db");
     std::string console = startCapturingConsole();
     EXPECT_NE(console.find(c.console), std::string::npos) << console;
@@ -153,6 +155,7 @@ TEST_F(SavedFiles, EveryDamagedCopyIsKept) {
   // the new one.
   const std::string dbs[] = {std::string(120, 'x'), std::string(120, 'y')};
   for (const auto& text : dbs) {
+    stopApp();  // the damage comes between two runs
     putDoc("data.db", text);
     putDoc("data.db-wal", "log of " + text.substr(0, 1));
     startToMenu();
@@ -173,6 +176,7 @@ TEST_F(SavedFiles, LinksAreNeverFollowedButSetAsideAsLinks) {
   fs::path outside = testsupport::makeTempDir("tarvello-outside");
   const char* names[] = {"game-data.txt", "level.txt", "data.db"};
   std::map<std::string, std::string> before;
+  stopApp();  // the files are moved between two runs
   for (const char* n : names) {
     fs::rename(docPath(n), outside / n);
     fs::permissions(outside / n, fs::perms::owner_read | fs::perms::owner_write);

@@ -223,11 +223,13 @@ TEST_F(GameTest, UnwritableDocumentsFolderStillRuns) {
 
 TEST_F(GameTest, LostOrDamagedDatabaseIsMadeAgain) {
   startToMenu();
-  // Lost: deleted while tableCreate is 0.
+  // Lost between two runs: deleted while tableCreate is 0.
+  stopApp();
   std::filesystem::remove(docPath("data.db"));
   startToMenu();
   EXPECT_EQ(dbRows().size(), 50u);
   // Damaged: not a database at all; kept aside.
+  stopApp();
   putDoc("data.db", "this is not an SQLite file, but it is long enough to look like a header....");
   std::string damaged = docText("data.db");
   startToMenu();

@@ -25,6 +25,7 @@
 #include "engine/button.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
+#include "engine/saves.h"
 #include "services/anim.h"
 #include "services/db.h"
 #include "services/saved_state.h"
@@ -141,7 +142,7 @@ class GameTest : public ::testing::Test {
     eng::ads::setTestLoaded(false);
   }
   void TearDown() override {
-    eng::shutdownEngine();
+    stopApp();
     eng::ads::setTestLoaded(false);
     std::error_code ec;
     std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, ec);
@@ -164,11 +165,18 @@ class GameTest : public ::testing::Test {
     registerAllScenes();
     gameStartUp();
   }
-  // Start the app and wait until the menu is shown (loadmenu lasts 500 ms).
+  // Start the app and wait until the menu is shown (loadmenu lasts 500 ms),
+  // its saves written.
   void startToMenu() {
     startApp();
     run(600);
+    eng::flushSaves();
     ASSERT_EQ(eng::currentScene(), "menu");
+  }
+  // The application ends: its saves written, every database connection closed.
+  void stopApp() {
+    eng::shutdownEngine();
+    Db::closeAll();
   }
 
   void run(double ms) { eng::runFor(ms); }
@@ -223,10 +231,18 @@ class GameTest : public ::testing::Test {
     return n;
   }
 
+  // The saved files as they are on the disk, once the saves so far are written.
   std::filesystem::path docPath(const std::string& name) const { return dataDir / name; }
-  bool docExists(const std::string& name) const { return std::filesystem::exists(docPath(name)); }
-  std::string docText(const std::string& name) const { return testsupport::readFile(docPath(name)); }
+  bool docExists(const std::string& name) const {
+    eng::flushSaves();
+    return std::filesystem::exists(docPath(name));
+  }
+  std::string docText(const std::string& name) const {
+    eng::flushSaves();
+    return testsupport::readFile(docPath(name));
+  }
   void putDoc(const std::string& name, const std::string& text) const {
+    eng::flushSaves();
     testsupport::writeFile(docPath(name), text);
   }
   nlohmann::json docJson(const std::string& name) const {

@@ -1,0 +1,124 @@
+// The save writer: order, what reads see before the disk has it, the steps
+// before a frame's files, skipped saves, flushes at suspend and exit, and a
+// save that cannot be written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/platform.h"
+#include "engine/runtime.h"
+#include "engine/saves.h"
+#include "engine_fixture.h"
+
+using namespace eng;
+
+namespace {
+
+// Every step the writer takes, in order.
+std::mutex stepsMutex;
+std::vector<std::string> steps;
+void recordStep(const char* step, const std::string& what) {
+  std::lock_guard lock(stepsMutex);
+  steps.push_back(std::string(step) + " " + std::filesystem::path(what).filename().string());
+}
+
+class SavesTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    steps.clear();
+    detail::setSaveStepHook(recordStep);
+  }
+  void TearDown() override {
+    flushSaves();
+    detail::setSaveStepHook(nullptr);
+    forgetFailedSaves();
+    EngineTest::TearDown();
+  }
+  // The files' first steps, in the order the writer began them.
+  std::vector<std::string> begun() {
+    std::lock_guard lock(stepsMutex);
+    std::vector<std::string> out;
+    for (auto& s : steps)
+      if (s.rfind("write ", 0) == 0 || s.rfind("before ", 0) == 0) out.push_back(s);
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(SavesTest, AFramesSavesAreReadBackAtOnceAndWrittenInOrderAfterItsSteps) {
+  std::vector<std::string> seenByStep;
+  addFrameListener([&] {
+    if (frameCount() != 1) return;
+    saveDocument("level.txt", "[1]");
+    saveDocument("game-data.txt", "{\"a\":1}");
+    saveDocument("game-data.txt", "{\"a\":2}");  // right behind the one it replaces
+    saveDocument("level.txt", "[2]");
+    beforeFrameSaves("db", [] {});
+    beforeFrameSaves("db", [] {});  // once a frame
+    // The game reads what it saved, whatever the disk holds yet.
+    EXPECT_EQ(unsavedDocument("level.txt").value_or(""), "[2]");
+    EXPECT_EQ(unsavedDocument("game-data.txt").value_or(""), "{\"a\":2}");
+    // Nothing is handed over before the frame ends.
+    EXPECT_TRUE(begun().empty());
+  });
+  stepFrame();
+  EXPECT_TRUE(flushSaves());
+  EXPECT_EQ(begun(), (std::vector<std::string>{"before db", "write level.txt", "write game-data.txt",
+                                               "write level.txt"}));
+  EXPECT_EQ(readDocument("level.txt").value_or(""), "[2]");
+  EXPECT_EQ(readDocument("game-data.txt").value_or(""), "{\"a\":2}");
+  EXPECT_FALSE(unsavedDocument("level.txt"));
+  // Every save is whole: a temporary file, its sync, the rename, the folder's sync.
+  std::lock_guard lock(stepsMutex);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "folder sync level.txt"), 2);
+}
+
+TEST_F(SavesTest, SuspendAndExitWaitForTheWriter) {
+  addFrameListener([] {
+    if (frameCount() == 1) saveDocument("level.txt", "[1]");
+  });
+  addSystemListener([](SystemEventType t) {
+    if (t == SystemEventType::Suspend) saveDocument("game-data.txt", "suspended");
+    if (t == SystemEventType::Exit) saveDocument("level.txt", "[exit]");
+  });
+  stepFrame();
+  injectSystemEvent(SystemEventType::Suspend);
+  stepFrame();
+  // The suspend's own save is on the disk when its frame ends, and the saves
+  // before it.
+  EXPECT_EQ(readDocument("game-data.txt").value_or(""), "suspended");
+  EXPECT_EQ(readDocument("level.txt").value_or(""), "[1]");
+  injectSystemEvent(SystemEventType::Exit);
+  stepFrame();
+  EXPECT_EQ(readDocument("level.txt").value_or(""), "[exit]");
+}
+
+TEST_F(SavesTest, ASaveThatCannotBeWrittenIsKeptForTheRun) {
+  std::string failedName, failedFolder;
+  onSaveFailed([&](const std::string& name, const std::string& folder) {
+    failedName = name;
+    failedFolder = folder;
+  });
+  ASSERT_TRUE(writeDocument("level.txt", "[0]"));
+  // A folder where the file should be: its rename fails.
+  std::filesystem::create_directory(dir / "game-data.txt");
+  std::filesystem::create_directory(dir / "game-data.txt" / "x");
+  saveDocument("game-data.txt", "kept");
+  saveDocument("level.txt", "[5]");
+  EXPECT_FALSE(flushSaves());
+  onSaveFailed(nullptr);
+  EXPECT_EQ(failedName, "game-data.txt");
+  EXPECT_EQ(failedFolder, dir.string());
+  EXPECT_EQ(unsavedDocument("game-data.txt").value_or(""), "kept");
+  // The saves after it go on.
+  EXPECT_EQ(readDocument("level.txt").value_or(""), "[5]");
+  // A later save that is written ends the copy kept in memory.
+  std::filesystem::remove_all(dir / "game-data.txt");
+  saveDocument("game-data.txt", "written");
+  EXPECT_TRUE(flushSaves());
+  EXPECT_FALSE(unsavedDocument("game-data.txt"));
+  EXPECT_EQ(readDocument("game-data.txt").value_or(""), "written");
+}

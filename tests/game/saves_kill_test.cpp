@@ -1,0 +1,178 @@
+// The saved files under SIGKILL: a game winning level 2 is killed before each
+// step of the saves its Go and pole test make (a database commit, the log
+// made durable, and each file's write, sync, rename and folder sync), in a
+// process of its own; a fresh start must then read every file without
+// setting one aside, with the progress the last completed save wrote, and a
+// level passed must have its result row.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <sstream>
+
+#include "game/level_drive.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kWin = 96;  // wins level 2
+
+// The child's step log: one line "N step file" per step, written before it is
+// made; the step numbered TARVELLO_KILL_AT is not made: the process dies.
+std::mutex stepMutex;
+int stepCount = 0;
+int killAt = 0;
+int stepLog = -1;
+std::atomic<bool> counting{false};
+
+void onSaveStep(const char* step, const std::string& what) {
+  if (!counting) return;
+  // One step at a time, so that the kill stops the other thread before its next step.
+  std::lock_guard lock(stepMutex);
+  int n = ++stepCount;
+  std::string name = std::string(step) == "commit" ? "data.db" : std::filesystem::path(what).filename().string();
+  std::string line = std::to_string(n) + " " + step + " " + name + "\n";
+  if (write(stepLog, line.data(), line.size()) < 0) std::abort();
+  if (n == killAt) raise(SIGKILL);
+}
+
+struct Step {
+  int n;
+  std::string step, file;
+};
+std::vector<Step> readSteps(const std::filesystem::path& p) {
+  std::vector<Step> out;
+  std::istringstream in(testsupport::readFile(p));
+  Step s;
+  while (in >> s.n >> s.step >> s.file) out.push_back(s);
+  return out;
+}
+
+// Runs this test binary's Child test on the folder; its wait status.
+int runChild(const std::filesystem::path& dir, int at) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.push_back("TARVELLO_KILL_DIR=" + dir.string());
+  env.push_back("TARVELLO_KILL_AT=" + std::to_string(at));
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string exe = "/proc/self/exe", filter = "--gtest_filter=SavesUnderKill.Child";
+  char* argv[] = {exe.data(), filter.data(), nullptr};
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  std::string out = (dir / "child.txt").string();
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+}  // namespace
+
+class SavesUnderKill : public LevelDrive {};
+
+// Played in a process of its own by EveryStepOfAPoleTest.
+TEST_F(SavesUnderKill, Child) {
+  const char* dir = std::getenv("TARVELLO_KILL_DIR");
+  const char* at = std::getenv("TARVELLO_KILL_AT");
+  if (!dir || !at) GTEST_SKIP() << "run by EveryStepOfAPoleTest";
+  const std::filesystem::path own = dataDir;
+  dataDir = std::filesystem::path(dir) / "data";
+  std::filesystem::create_directories(dataDir);
+  killAt = std::atoi(at);
+  stepLog = open((std::filesystem::path(dir) / "steps.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  ASSERT_GE(stepLog, 0);
+  eng::detail::setSaveStepHook(onSaveStep);
+  enterLevel(2, 1);
+  waitForGo();
+  eng::flushSaves();
+  counting = true;
+  goAt(kWin);
+  ASSERT_TRUE(runToPoleTest());
+  run(3000);  // the banner and the panel
+  eng::flushSaves();
+  counting = false;
+  EXPECT_TRUE(v()->outcome.passed);
+  stopApp();
+  dataDir = own;
+}
+
+TEST_F(SavesUnderKill, EveryStepOfAPoleTest) {
+  const std::filesystem::path own = dataDir;
+  // A run without a kill counts the steps.
+  auto counted = dataDir / "all";
+  std::filesystem::create_directories(counted);
+  int status = runChild(counted, 1 << 30);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::readFile(counted / "child.txt");
+  const int total = static_cast<int>(readSteps(counted / "steps.txt").size());
+  ASSERT_GE(total, 10);
+
+  int passedAfterKill = 0;
+  for (int at = 1; at <= total + 1; ++at) {
+    SCOPED_TRACE(testing::Message() << "killed at step " << at);
+    auto dir = own / std::to_string(at);
+    std::filesystem::create_directories(dir);
+    status = runChild(dir, at);
+    bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ASSERT_TRUE(killed || finished) << testsupport::readFile(dir / "child.txt");
+
+    // What the child completed: the rename of level.txt is done once the
+    // writer went on to its folder sync, and not done while the writer had
+    // not come to it.
+    bool renamed = finished, renaming = false;
+    for (const Step& s : readSteps(dir / "steps.txt")) {
+      if (s.file != "level.txt" || (killed && s.n >= at)) continue;
+      if (s.step == "rename") renaming = true;
+      if (s.step == "folder sync") renamed = true;
+    }
+
+    dataDir = dir / "data";
+    ::testing::internal::CaptureStderr();
+    startToMenu();
+    std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(console.find("damaged"), std::string::npos) << console;
+    EXPECT_EQ(console.find("cannot be read"), std::string::npos) << console;
+    for (const auto& e : std::filesystem::directory_iterator(dataDir))
+      EXPECT_EQ(e.path().filename().string().find(".damaged"), std::string::npos) << e.path();
+
+    int progress = docJson("level.txt")[0].value("level", -1);
+    if (renamed) EXPECT_EQ(progress, 2);
+    else if (!renaming) EXPECT_EQ(progress, 1);
+    else EXPECT_TRUE(progress == 1 || progress == 2) << progress;
+    EXPECT_EQ(docJson("game-data.txt").size(), 12u);
+    {
+      Db db;
+      ASSERT_TRUE(db.open("data.db"));
+      auto check = db.query("PRAGMA integrity_check");
+      ASSERT_FALSE(check.empty());
+      EXPECT_EQ(check[0].values[0].value_or(""), "ok");
+    }
+    auto rows = dbRows();
+    ASSERT_EQ(rows.size(), 50u);
+    if (progress == 2) {
+      // The result's row is never behind the progress that depends on it.
+      ++passedAfterKill;
+      EXPECT_GT(rows[1].levelScore, 0);
+      EXPECT_GE(rows[1].totalStar, 1);
+      EXPECT_EQ(rows[1].totalRetry, 1);
+    }
+    stopApp();
+  }
+  dataDir = own;
+  // The kills fell before and after the progress reached the disk.
+  EXPECT_GT(passedAfterKill, 0);
+  EXPECT_LT(passedAfterKill, total + 1);
+}
