@@ -6,7 +6,9 @@
 // breaks from the left: one plank every 150 ms, its body gone at once and its
 // picture dropping to y 320 while it fades out in 500 ms. It starts by its
 // start timer, 10000 ms after the scene build, or at once when the car
-// reaches the hidden start trigger.
+// reaches the hidden start trigger. With armOn (an event, e.g.
+// "craneSetDown") the start timer is armed by that event instead of the
+// build, and its re-timing counts from the event.
 //
 // The start timer follows timed obstacle re-timing (timed_obstacle.h); the
 // repeating break-step timer is cancelled by pause and suspend and armed
@@ -31,7 +33,7 @@ constexpr double kStepMs = 150;
 class BreakingBridge : public TimedObstacleItem {
  public:
   explicit BreakingBridge(Params& p)
-      : TimedObstacleItem(p.numIn("startDelay", 0, 600000, 10000), 0),
+      : TimedObstacleItem(p.numIn("startDelay", 0, 600000, 10000), 0, readArmOn(p)),
         deckX_(p.num("deckX")),
         deckY_(p.num("deckY")),
         trigger_(p) {}
@@ -52,7 +54,7 @@ class BreakingBridge : public TimedObstacleItem {
       planks_.push_back(pl);
     }
     nextX_ = deckX_;
-    timing.arm(v, [this, &v]() { breakStep(v); });
+    armStart(v, [this, &v]() { breakStep(v); });
   }
 
   void stopDetectorFrame(Visit& v) override {

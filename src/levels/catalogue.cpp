@@ -45,6 +45,8 @@ void registerCatalogue() {
   registerRoughBase();
   registerBigHill();
   registerFallingGapCover();
+  registerTallWave();
+  registerAboveDeckCheck();
 }
 
 namespace {

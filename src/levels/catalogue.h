@@ -92,18 +92,26 @@
 //                  floor-preset plank; "slope.png" (1.7, 2.1) turned -5 at
 //                  (left + 135, 190), floor; AfterFloor
 //   "drawbridge"   l (left leaf centre x; the right leaf at l + 320), y 239,
-//                  startDelay 10000, moveTime 10000, triggerX, triggerY 190
+//                  startDelay 10000, moveTime 10000, armOn (an event that
+//                  arms the start timer instead of the build, e.g.
+//                  "zone1Stop"; levels/timed_obstacle.h), triggerX, triggerY 190
 //                  (the hidden start trigger, levels/hidden_start_trigger.h):
 //                  two hidden leaves with static bodies and four turning art
 //                  pieces, the front ones over the car
-//   "breaking_bridge" deckX, deckY, startDelay 10000, triggerX, triggerY 190:
+//   "breaking_bridge" deckX, deckY, startDelay 10000, armOn (as the
+//                  drawbridge's: "craneSetDown"), triggerX, triggerY 190:
 //                  48 planks 10 x 5 breaking from the left every 150 ms
 //   "railway_crossing" x (right post): boom, posts and an invisible static bar
 //                  80 x 10 at x + 40 .. x + 120 rising and falling every
 //                  5000 ms, the light in the HUD group; AfterPoles
-//   "downhill_start" pressArms false, pushY 400: the car at (110, 10) on a
-//                  start slope held by a chock; Go's release removes it and
-//                  starts the run 100 ms later; BeforeGround
+//   "tall_wave"    x0, d, e: cosine humps 70 high (B 230, A 35, T 30,
+//                  friction 0.4), each 360 / d long; picture pic... and a
+//                  second one pic2... (when pic2File is given), ground
+//   "above_deck_check" no parameters: the pole test also needs car y < 200
+//   "downhill_start" pressArms false, everyDrive false, pushY 400: the car at
+//                  (110, 10) on a start slope held by a chock; Go's release
+//                  removes it and starts the run 100 ms later (everyDrive:
+//                  each drive of a two-stage level); BeforeGround
 //   "windmill"     x, y (mast centre; hub at y - 75); variant "plain" or
 //                  "skin4" (default: skin4 in the skin levels): four blades,
 //                  a cap and two crossed invisible static bars (12 x 288, or
@@ -180,5 +188,7 @@ void registerPendulum();
 void registerRoughBase();
 void registerBigHill();
 void registerFallingGapCover();
+void registerTallWave();
+void registerAboveDeckCheck();
 
 }  // namespace lvl

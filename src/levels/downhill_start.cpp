@@ -13,11 +13,17 @@
 // pressArms: the press (at a speed above 0) sets the run flag, writes
 // levelPlay and turns the meter buttons off; the release then only removes
 // the chock and arms the run start. Otherwise the release does all of it.
+// everyDrive: in a two-stage level the second drive starts 100 ms after its
+// Go too (without the chock, which is gone, and without the push down).
 // Pause, suspend, retry and the result cancel a pending run start. A pause in
-// those 100 ms would leave the car rolling with the run flag set but no run
-// (nothing would ever end it), so the resume arms the run start again; the
-// scene's resume starts no watcher before the push. A pause or suspend after a
-// press whose release never came takes the press back.
+// those 100 ms would leave the car with the run flag set but no run (nothing
+// would ever end it), so the resume arms the run start again with the part of
+// the 100 ms that was left (the scene's resume starts no watcher before the
+// push). Go stays shown and active in those 100 ms; a second release then
+// changes nothing. A pause or suspend after a press whose release never came
+// takes the press back.
+#include <algorithm>
+
 #include "engine/physics.h"
 #include "level/item.h"
 #include "level/visit.h"
@@ -32,7 +38,9 @@ constexpr double kRunStartMs = 100;
 class DownhillStart : public Item {
  public:
   explicit DownhillStart(Params& p)
-      : pressArms_(p.flag("pressArms", false)), pushY_(p.numIn("pushY", -2000, 2000, 400)) {}
+      : pressArms_(p.flag("pressArms", false)),
+        everyDrive_(p.flag("everyDrive", false)),
+        pushY_(p.numIn("pushY", -2000, 2000, 400)) {}
 
   Place defaultPlace() const override { return Place::BeforeGround; }
 
@@ -76,17 +84,19 @@ class DownhillStart : public Item {
   }
 
   bool goRelease(Visit& v) override {
-    if (launched_) return false;  // a later drive (a two-stage run's second) is the scene's
+    // A later drive without everyDrive (a two-stage run's second) is the scene's.
+    if (launched_ && !everyDrive_) return false;
     // A second release while the run start is pending changes nothing.
-    if (eng::timerActive(runStart_)) return true;
+    if (pending_) return true;
     if (v.opt.goTapSound) anim::playSound(runState().tapSound, 0);
     if (v.refuseSpeedZero()) return true;  // the chock stays
-    if (!pressArms_ || !v.runFlag) v.goArm();
+    if (!pressArms_ || !v.runFlag || launched_) v.goArm();
     if (chock_ && !chock_->removed()) {
       eng::physics::removeBody(chock_.get());
       chock_->removeSelf();
     }
-    armRunStart(v);
+    pending_ = true;
+    armRunStart(v, kRunStartMs);
     return true;
   }
 
@@ -96,34 +106,30 @@ class DownhillStart : public Item {
 
   void pause(Visit& v) override {
     takeBackPress(v);
-    cancelPending();
+    hold();
   }
   void suspend(Visit& v) override {
     takeBackPress(v);
-    cancelPending();
+    hold();
   }
   void resume(Visit& v) override {
-    if (interrupted_ && !launched_ && v.runFlag) armRunStart(v);
-    interrupted_ = false;
+    if (pending_ && v.runFlag) armRunStart(v, leftMs_);
   }
-  void retry(Visit&) override {
-    eng::cancelTimer(runStart_);
-    interrupted_ = false;
-  }
+  void retry(Visit&) override { cancelPending(); }
   bool resultStep(Visit&) override {
-    eng::cancelTimer(runStart_);
-    interrupted_ = false;
+    cancelPending();
     return false;
   }
 
-  bool pending() const { return eng::timerActive(runStart_); }
 
  private:
-  void armRunStart(Visit& v) {
+  void armRunStart(Visit& v, double ms) {
     eng::cancelTimer(runStart_);
-    runStart_ = v.after(kRunStartMs, [this, &v]() {
+    dueMs_ = eng::nowMs() + ms;
+    runStart_ = v.after(ms, [this, &v]() {
+      pending_ = false;
+      pushing_ = !launched_;  // down the slope in the first drive only
       launched_ = true;
-      pushing_ = true;
       v.goLaunch();
       pushing_ = false;
     });
@@ -134,23 +140,30 @@ class DownhillStart : public Item {
   // returns to the ready state (speed controls on, no watcher) and the next
   // press arms the run again.
   void takeBackPress(Visit& v) {
-    if (!pressArms_ || launched_ || !v.runFlag || eng::timerActive(runStart_)) return;
+    if (!pressArms_ || launched_ || !v.runFlag || pending_) return;
     if (!chock_ || chock_->removed()) return;
     v.runFlag = false;
   }
-  void cancelPending() {
+  // A pause or suspend: the timer cancelled, what was left of it kept.
+  void hold() {
     if (!eng::timerActive(runStart_)) return;
     eng::cancelTimer(runStart_);
-    interrupted_ = true;
+    leftMs_ = std::max(0.0, dueMs_ - eng::nowMs());
+  }
+  void cancelPending() {
+    eng::cancelTimer(runStart_);
+    pending_ = false;
   }
 
-  bool pressArms_;
+  bool pressArms_, everyDrive_;
   double pushY_;
   std::shared_ptr<eng::Image> chock_;
   eng::TimerHandle runStart_;
-  bool launched_ = false;     // the downhill run has started
-  bool pushing_ = false;      // inside that run start's car push
-  bool interrupted_ = false;  // a pause or suspend cancelled a pending start
+  double dueMs_ = 0, leftMs_ = 0;
+  bool launched_ = false;  // the downhill run has started
+  bool pushing_ = false;   // inside that run start's car push
+  bool pending_ = false;   // released, the run start still to come (also
+                           // while a pause or suspend holds its timer)
 };
 
 }  // namespace

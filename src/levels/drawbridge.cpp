@@ -6,7 +6,8 @@
 // bodies (density 2, friction 0.1, bounce 0) and lie behind all scenery, so
 // only the art is seen; the front pieces are drawn over the car.
 //
-// The opening starts by the start timer (armed at the scene build) or, when
+// The opening starts by the start timer (armed at the scene build, or by the
+// event that armOn names, e.g. "zone1Stop") or, when
 // the car reaches the hidden start trigger first, at once. Its times are kept
 // in active play time (timed_obstacle.h): the six rotation tweens are the
 // movement tweens, and a resume after an early start still counts from the
@@ -26,7 +27,8 @@ namespace {
 class Drawbridge : public TimedObstacleItem {
  public:
   explicit Drawbridge(Params& p)
-      : TimedObstacleItem(p.numIn("startDelay", 0, 600000, 10000), p.numIn("moveTime", 0, 600000, 10000)),
+      : TimedObstacleItem(p.numIn("startDelay", 0, 600000, 10000), p.numIn("moveTime", 0, 600000, 10000),
+                          readArmOn(p)),
         L_(p.num("l")),
         y_(p.num("y", 239)),
         trigger_(p) {}
@@ -59,7 +61,7 @@ class Drawbridge : public TimedObstacleItem {
     rightBack_ = piece("back.png", 119, 124, L_ + 385, 167, -45, true, "bridgeBackRight");
     leftFront_ = piece("front.png", 132, 126, L_ + 55, 165, 45, false, "bridgeFrontLeft");
     rightFront_ = piece("front.png", 132, 126, L_ + 395, 165, -45, true, "bridgeFrontRight");
-    timing.arm(v, [this, &v]() { startStep(v); });
+    armStart(v, [this, &v]() { startStep(v); });
   }
 
   // The car is built by now: the front pieces go over it.

@@ -12,10 +12,33 @@ double retimedMoveTimeMs(double startDelayMs, double moveMs, std::int64_t active
   return startDelayMs + moveMs - 1000.0 * static_cast<double>(activeSeconds);
 }
 
+namespace {
+// Whole seconds of play so far (not paused), in ms.
+double activeMsNow(const Visit& v) {
+  return 1000.0 * static_cast<double>(eng::wallSeconds() - v.startSeconds - v.pausedSeconds.value_or(0));
+}
+}  // namespace
+
+std::string readArmOn(Params& p) { return p.str("armOn", ""); }
+
 void TimedObstacle::arm(Visit& v, std::function<void()> startStep) {
   startStep_ = std::move(startStep);
   eng::cancelTimer(timer_);
+  armed_ = true;
+  armedAtMs_ = 0;  // the build
   if (stopped_ || started_) return;
+  timer_ = v.after(D_, [this]() {
+    if (startStep_) startStep_();
+  });
+}
+
+void TimedObstacle::wait(std::function<void()> startStep) { startStep_ = std::move(startStep); }
+
+void TimedObstacle::armNow(Visit& v) {
+  if (armed_ || stopped_ || started_) return;
+  armed_ = true;
+  armedAtMs_ = activeMsNow(v);
+  eng::cancelTimer(timer_);
   timer_ = v.after(D_, [this]() {
     if (startStep_) startStep_();
   });
@@ -24,6 +47,10 @@ void TimedObstacle::arm(Visit& v, std::function<void()> startStep) {
 void TimedObstacle::start(Visit& v, std::vector<Move> moves) {
   eng::cancelTimer(timer_);
   if (started_ || stopped_) return;
+  if (!armed_) {  // started before its event: as if the start timer fired now
+    armed_ = true;
+    armedAtMs_ = activeMsNow(v) - D_;
+  }
   started_ = true;
   moves_ = std::move(moves);
   issue(v, T_, moveDelay_);
@@ -39,6 +66,8 @@ void TimedObstacle::issueAtBuild(Visit& v, std::vector<Move> moves) {
   eng::cancelTimer(timer_);
   if (started_ || stopped_) return;
   started_ = true;
+  armed_ = true;
+  armedAtMs_ = 0;  // the build
   moves_ = std::move(moves);
   issue(v, T_, D_);
 }
@@ -71,10 +100,12 @@ void TimedObstacle::halt() {
 }
 
 void TimedObstacle::resume(Visit& v) {
-  if (stopped_) return;
+  if (stopped_ || !armed_) return;  // before its event nothing is armed
+  // Counted from the arming: the active seconds since the build less those
+  // before the event.
   std::int64_t a = v.activeSecondsAtResume();
   if (!started_) {
-    lastDelay_ = retimedStartDelayMs(D_, a);
+    lastDelay_ = retimedStartDelayMs(D_, a) + armedAtMs_;
     eng::cancelTimer(timer_);
     if (lastDelay_ <= 0) {
       if (startStep_) startStep_();
@@ -85,7 +116,7 @@ void TimedObstacle::resume(Visit& v) {
     }
     return;
   }
-  lastDelay_ = retimedMoveTimeMs(D_, T_, a);
+  lastDelay_ = retimedMoveTimeMs(D_, T_, a) + armedAtMs_;
   issue(v, lastDelay_, 0);
 }
 

@@ -27,6 +27,16 @@
 // objects were still waiting, moving or already at their end, issues the
 // tweens again over D + T - 1000 A ms with their completions.
 //
+// Armed by an event: a mechanism whose start timer waits for something that
+// happens during play (a crane's set-down, a zone-1 stop) rather than the
+// build. Its sheet names the event (the parameter "armOn"); the item keeps
+// its start step at the build (wait()) and arms the start timer when the
+// event is announced (armNow()). Every time of the rule above then counts
+// from that moment: A is the active seconds from the event to the resume, so
+// a pause after the event leaves the delay that was left, not the time since
+// the build. A resume before the event arms nothing. A trigger that starts
+// the mechanism before its event counts as the start timer firing then.
+//
 // A mechanism holds one TimedObstacle and calls it from its hooks, or derives
 // from TimedObstacleItem, which does that for it.
 #pragma once
@@ -34,6 +44,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/display.h"
@@ -65,6 +76,10 @@ class TimedObstacle {
   // Scene build: arms the start timer, which runs `startStep`. The start step
   // is the mechanism's; it calls start() with its moves.
   void arm(Visit& v, std::function<void()> startStep);
+  // The event-armed form: wait() at the build keeps the start step; armNow()
+  // at the event arms the start timer (once; nothing once started or stopped).
+  void wait(std::function<void()> startStep);
+  void armNow(Visit& v);
   // The start step's common part: the start timer cancelled (a trigger may
   // come before it), the started flag set and the moves issued over T after
   // the move delay. Does nothing once started or stopped.
@@ -82,6 +97,7 @@ class TimedObstacle {
   // Retry and the result: halted for good.
   void stop();
 
+  bool armed() const { return armed_; }
   bool started() const { return started_; }
   bool stopped() const { return stopped_; }
   bool waiting() const { return eng::timerActive(timer_); }
@@ -98,22 +114,45 @@ class TimedObstacle {
   std::vector<Move> moves_;
   std::vector<eng::TweenHandle> tweens_;
   bool started_ = false, stopped_ = false;
+  bool armed_ = false;
+  double armedAtMs_ = 0;  // active play time (whole seconds, in ms) of the arming
   double lastDelay_ = 0;
 };
 
 // A catalogue item whose one timed mechanism follows the rule: the hooks of
 // pause, suspend, resume, retry and the result call its TimedObstacle. A
 // subclass that adds to a hook calls the base's too.
+//
+// armOn: the event that arms the start timer (Visit::announce), or empty for
+// the build. The mechanism's build calls armStart() with its start step.
 class TimedObstacleItem : public Item {
  public:
-  TimedObstacleItem(double startDelayMs, double moveMs) : timing(startDelayMs, moveMs) {}
+  TimedObstacleItem(double startDelayMs, double moveMs, std::string armOn = {})
+      : timing(startDelayMs, moveMs), armOn_(std::move(armOn)) {}
   void pause(Visit&) override { timing.halt(); }
   void suspend(Visit&) override { timing.halt(); }
   void resume(Visit& v) override { timing.resume(v); }
   void retry(Visit&) override { timing.stop(); }
   void resultFinal(Visit&) override { timing.stop(); }
+  void notify(Visit& v, const std::string& event) override {
+    if (!armOn_.empty() && event == armOn_) timing.armNow(v);
+  }
+
+  // At the build: the start timer armed now, or kept for the event.
+  void armStart(Visit& v, std::function<void()> startStep) {
+    if (armOn_.empty()) timing.arm(v, std::move(startStep));
+    else timing.wait(std::move(startStep));
+  }
+  const std::string& armOn() const { return armOn_; }
 
   TimedObstacle timing;
+
+ private:
+  std::string armOn_;
 };
+
+// Reads a mechanism's "armOn" parameter: an event name, "" (the build) when
+// absent.
+std::string readArmOn(Params& p);
 
 }  // namespace lvl

@@ -4,7 +4,8 @@
 //                                level's own margin when absent (10 in skin 4)
 //   reversalMargin (20)          right margin of a zone-1 stop that rolled back
 //   loop ("every")               the running engine loop: "every" Go starts it,
-//                                or only the "first"
+//                                or only the "first" (and a later one whose
+//                                channel is idle)
 //   keepLoop (false)             the loop keeps playing at the zone-1 stop
 //   reversalDropsSuspend (false) a zone-1 stop by the reversal test removes
 //                                the suspend handler (a resume adds it again)
@@ -106,7 +107,10 @@ class TwoStageRun : public Item {
       v.addCamera();
       v.standstill = false;
     }
-    v.opt.goStartsRunningLoop = everyGoLoop_ || stage_ == 1;
+    // With the loop of the first Go only, a later Go still starts it when its
+    // channel is idle (a suspend during the carry stopped it).
+    v.opt.goStartsRunningLoop =
+        everyGoLoop_ || stage_ == 1 || !eng::channelPlaying(channels::kRunningEngine);
     return false;  // the common release: the speed test and the drive
   }
 

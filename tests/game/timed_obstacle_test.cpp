@@ -59,22 +59,52 @@ class Mover : public lvl::TimedObstacleItem {
   std::shared_ptr<eng::Rect> rect_;
 };
 
+// The same movement armed by the event "moverArm" instead of the build.
+class EventMover : public lvl::TimedObstacleItem {
+ public:
+  explicit EventMover(std::shared_ptr<MechanismLog> log)
+      : TimedObstacleItem(5000, 7000, "moverArm"), log_(std::move(log)) {}
+  void build(lvl::Visit& v) override {
+    rect_ = eng::newRect(v.world.get(), 900, 0, 20, 20);
+    rect_->name = "mover";
+    log_->builtMs = eng::nowMs();
+    armStart(v, [this, &v]() {
+      log_->starts.push_back(eng::nowMs());
+      timing.start(v, {{rect_, std::nullopt, 140, std::nullopt,
+                        [this]() { log_->completions.push_back(eng::nowMs()); }}});
+    });
+  }
+  void resume(lvl::Visit& v) override {
+    log_->resumes.push_back(eng::nowMs());
+    TimedObstacleItem::resume(v);
+  }
+
+ private:
+  std::shared_ptr<MechanismLog> log_;
+  std::shared_ptr<eng::Rect> rect_;
+};
+
 class TimedObstacleTest : public LevelDrive {
  protected:
   static constexpr int kLevel = 15;
   std::shared_ptr<MechanismLog> log = std::make_shared<MechanismLog>();
 
+  bool eventArmed = false;
   void SetUp() override {
     LevelDrive::SetUp();
     auto l = log;
-    lvl::setSheetOverride(kLevel, [l] {
+    auto* armed = &eventArmed;
+    lvl::setSheetOverride(kLevel, [l, armed] {
       lvl::Sheet s;
       s.number = kLevel;
       s.worldWidth = 1920;
       s.theme = 1;
       s.floor = {{0, 2120}};
       s.poles = {1090, 1390, 210};
-      s.items = {lvl::ItemUse::local("mover", [l] { return std::make_unique<Mover>(l); })};
+      s.items = {lvl::ItemUse::local("mover", [l, armed]() -> std::unique_ptr<lvl::Item> {
+        if (*armed) return std::make_unique<EventMover>(l);
+        return std::make_unique<Mover>(l);
+      })};
       return std::optional<lvl::Sheet>(s);
     });
   }
@@ -207,6 +237,41 @@ TEST_F(TimedObstacleTest, TheResultStopsTheMovementWhereItIs) {
   run(10000);
   EXPECT_EQ(moverY(), y);
   EXPECT_TRUE(log->completions.empty());
+}
+
+// Armed by an event: a resume before the event arms nothing; after it the
+// delay counts from the event, so a pause 2 s after it leaves 3 s (not the
+// time since the build, which is long past 5 s), and a pause during the
+// movement keeps its end 12 s of play after the event.
+TEST_F(TimedObstacleTest, EventArmedCountsFromTheEvent) {
+  eventArmed = true;
+  enter();
+  waitForGo();
+  runToPlay(3000);
+  pauseByButton();
+  resumeAfter(2000);
+  runToPlay(9000);
+  EXPECT_TRUE(log->starts.empty());  // nothing armed by the build or the resume
+  ASSERT_TRUE(runUntil([] { return std::fmod(eng::nowMs(), 1000.0) >= 500; }, 1100));
+  v()->announce("moverArm");
+  double armedAt = eng::nowMs();
+  v()->announce("moverArm");  // a second event changes nothing
+  run(2000);
+  pauseByButton();
+  resumeAfter(4000);
+  ASSERT_TRUE(runUntil([&] { return !log->starts.empty(); }, 5000));
+  EXPECT_NEAR(log->starts[0] - log->resumes.back(), 3000, eng::kFrameMs);
+  run(3000);
+  pauseByButton();
+  double y = moverY();
+  resumeAfter(2000);
+  EXPECT_EQ(moverY(), y);
+  ASSERT_TRUE(runUntil([&] { return !log->completions.empty(); }, 10000));
+  // 12 s of play after the event: the event, 2 s, the 4.6 s pause, 3 s more
+  // of the start's delay and 3 s of the movement, the 2.6 s pause, the rest.
+  double played = log->completions[0] - armedAt - 4600 - 2600;
+  EXPECT_NEAR(played, 12000, 1000);
+  EXPECT_EQ(moverY(), 140);
 }
 
 }  // namespace
