@@ -37,5 +37,14 @@ Sheet level23Sheet();
 Sheet level24Sheet();
 Sheet level25Sheet();
 Sheet level26Sheet();
+Sheet level27Sheet();
+Sheet level28Sheet();
+Sheet level30Sheet();
+Sheet level31Sheet();
+Sheet level34Sheet();
+Sheet level37Sheet();
+
+// Level 34's upright check: the car's angle reduced to (-180, 180].
+double uprightAngle(double rotation);
 
 }  // namespace lvl
