@@ -263,6 +263,31 @@ TEST_F(LateLevels, Level47ResumeReArmsOnlyThePlanksLeft) {
   EXPECT_EQ(eng::activeTimerCount(), armed);
 }
 
+// ---- level 49: the raised start and the bridge's trigger --------------------------------
+
+// The car is made 100 above the road and has settled on it when Go shows;
+// passing the star at x 450 plays StarRatingSound once and starts the
+// bridge's opening at that moment, long before its start timer.
+TEST_F(LateLevels, Level49RaisedStartAndTheTriggerOpenTheBridgeEarly) {
+  enterAndClock(49);
+  EXPECT_LT(v()->carY(), 150);
+  waitForGo();
+  EXPECT_NEAR(v()->carY(), 203, 3);
+  EXPECT_EQ(named("bridgeLeafLeft")->rotation, 0);
+  v()->setMeter(38);
+  tapButton("startButton");
+  ASSERT_TRUE(runUntil([&] { return count("sound StarRating.ogg") == 1; }, 5000));
+  EXPECT_GE(v()->carX(), 450);
+  EXPECT_LT(v()->carX(), 470);
+  EXPECT_LT(sinceBuild(), 6000);
+  EXPECT_EQ(named("triggerStar"), nullptr);
+  run(1000);
+  EXPECT_LT(named("bridgeLeafLeft")->rotation, -2);
+  EXPECT_GT(named("bridgeLeafRight")->rotation, 2);
+  ASSERT_TRUE(runToPoleTest());
+  EXPECT_EQ(count("sound StarRating.ogg"), 1);
+}
+
 // ---- each level from its entry to a pass ------------------------------------------------
 
 // Meter values and Go moments (ms after Go shows) the probe found.
@@ -277,6 +302,9 @@ TEST_F(LateLevels, LevelsDrivenFromTheirEntryToAPass) {
       {43, 16, 0, 3, 2},    // the climb and the plateau's bump
       {46, 68, 3000, 3, 2}, // the landing and the hump
       {47, 17, 0, 3, 2},    // the up ramp and the kicker
+      {45, 25, 0, 3, 4},    // both ramps and both pairs of stones
+      {48, 25, 0, 3, 6},    // the ramp, the stones and the four steps
+      {49, 38, 0, 2, 1},    // the descent
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
@@ -307,7 +335,11 @@ TEST_F(LateLevels, ZoneEdges) {
   } cases[] = {{40, 1615, 203, false}, {40, 1615.5, 203, true}, {40, 1814.9, 203, true}, {40, 1815, 203, false},
                {42, 2645, 203, false}, {42, 2645.5, 203, true}, {42, 2764.9, 203, true}, {42, 2765, 203, false},
                {43, 2585, 96, false},  {43, 2585.5, 96, true},  {43, 2694.9, 96, true},  {43, 2695, 96, false},
-               {47, 2285, 73, false},  {47, 2286, 73, true},    {47, 2394, 73, true},    {47, 2395, 73, false}};
+               {47, 2285, 73, false},  {47, 2286, 73, true},    {47, 2394, 73, true},    {47, 2395, 73, false},
+               {45, 2395, 113, false}, {45, 2396, 113, true},   {45, 2504, 113, true},   {45, 2505, 113, false},
+               // The narrow margin of the skin levels: 10 on the right.
+               {48, 2515, 203, false}, {48, 2516, 203, true},   {48, 2634, 203, true},   {48, 2635, 203, false},
+               {49, 2295, 203, false}, {49, 2296, 203, true},   {49, 2434, 203, true},   {49, 2435, 203, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.level) + " at " + std::to_string(c.x));
     eng::shutdownEngine();
