@@ -49,6 +49,18 @@ class LevelDrive : public GameTest {
   void waitForGo(double maxMs = 10000) {
     ASSERT_TRUE(runUntil([&] { return v() && v()->goButton->effectivelyVisible(); }, maxMs));
   }
+  // Drags the meter's thumb from its centre to the screen y and lets go (a
+  // drag, so no tap reaches the picture below).
+  void dragSliderTo(double y) {
+    eng::injectTouch(eng::Phase::Began, 55, 110);
+    frames(1);
+    eng::injectTouch(eng::Phase::Moved, 55, (110 + y) / 2);
+    frames(1);
+    eng::injectTouch(eng::Phase::Moved, 55, y);
+    frames(1);
+    eng::injectTouch(eng::Phase::Ended, 55, y);
+    frames(1);
+  }
   // Sets the meter with the slider's down and up buttons and presses Go.
   void goAt(int meter) {
     while (v()->meter > meter) tapButton("upButton");

@@ -24,17 +24,6 @@ class LevelTest : public LevelDrive {
   void waitForGo() {
     ASSERT_TRUE(runUntil([&] { return v() && v()->goButton->effectivelyVisible(); }, 5000));
   }
-  // Drags the meter's thumb from its centre to the screen y and lets go.
-  void dragSliderTo(double y) {
-    eng::injectTouch(eng::Phase::Began, 55, 110);
-    frames(1);
-    eng::injectTouch(eng::Phase::Moved, 55, (110 + y) / 2);
-    frames(1);
-    eng::injectTouch(eng::Phase::Moved, 55, y);
-    frames(1);
-    eng::injectTouch(eng::Phase::Ended, 55, y);
-    frames(1);
-  }
   // Sets the meter as a player does: the slider near the value, then the
   // up and down buttons for the last steps.
   void setMeterByHand(int m) {

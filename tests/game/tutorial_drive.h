@@ -19,18 +19,6 @@ class TutorialDrive : public LevelDrive {
     tap(240, 160);  // picture 4: the real meter
     ASSERT_EQ(imagesShown("5th_1.png"), 1);
   }
-  // Drags the meter's thumb from its centre to the screen y and lets go (a
-  // drag, so no tap reaches the picture below).
-  void dragSliderTo(double y) {
-    eng::injectTouch(eng::Phase::Began, 55, 110);
-    frames(1);
-    eng::injectTouch(eng::Phase::Moved, 55, (110 + y) / 2);
-    frames(1);
-    eng::injectTouch(eng::Phase::Moved, 55, y);
-    frames(1);
-    eng::injectTouch(eng::Phase::Ended, 55, y);
-    frames(1);
-  }
   void dragMeterTo(int m) { dragSliderTo(17.5 + (m + 0.5) * 185.0 / 150.0); }
   void tapPicture5() { tap(330, 200); }  // away from every control
   bool onPicture5() { return imagesShown("5th_1.png") == 1; }
