@@ -449,16 +449,18 @@ class BodyImpl : public Body {
     restTime_ = 0;
   }
 
-  void rememberObjectTransform() {
-    if (auto o = obj_.lock()) {
-      sx_ = o->x;
-      sy_ = o->y;
-      srot_ = o->rotation;
-      srefX_ = o->refX();
-      srefY_ = o->refY();
-      sxs_ = o->xScale;
-      sys_ = o->yScale;
-    }
+  // The body's object while it lives. A check of the object's use count
+  // instead of a lock: the frame asks it of every body every step.
+  DisplayObject* liveObject() const { return obj_.expired() ? nullptr : raw_; }
+
+  void rememberObjectTransform(const DisplayObject& o) {
+    sx_ = o.x;
+    sy_ = o.y;
+    srot_ = o.rotation;
+    srefX_ = o.refX();
+    srefY_ = o.refY();
+    sxs_ = o.xScale;
+    sys_ = o.yScale;
   }
   bool objectMoved(const DisplayObject& o) const {
     return o.x != sx_ || o.y != sy_ || o.rotation != srot_ || o.refX() != srefX_ || o.refY() != srefY_ ||
@@ -617,7 +619,7 @@ void createB2Body(BodyImpl* impl, const std::vector<BodyPart>& parts) {
   impl->b_ = g_world->w->CreateBody(&bd);
   impl->pending_ = false;
   addFixtures(impl->b_, *o, parts, impl->ground_ ? &impl->groundShapes_ : nullptr);
-  impl->rememberObjectTransform();
+  impl->rememberObjectTransform(*o);
   if (impl->ground_) {
     impl->groundParts_ = parts;
     g_world->groundDirty = true;
@@ -679,7 +681,7 @@ void syncBeforeStep() {
   for (auto& up : g_world->bodies) {
     BodyImpl* impl = up.get();
     if (impl->removed_) continue;
-    auto o = impl->obj_.lock();
+    DisplayObject* o = impl->liveObject();
     if (!o || o->removed()) {
       destroyImpl(impl);
       anyRemoved = true;
@@ -687,7 +689,7 @@ void syncBeforeStep() {
     }
     if (!impl->b_ || !impl->objectMoved(*o)) continue;
     impl->b_->SetTransform(bodyPositionOf(*o), static_cast<float>(toRad(o->rotation)));
-    impl->rememberObjectTransform();
+    impl->rememberObjectTransform(*o);
     impl->release();
     impl->groundChanged();
     if (impl->b_->GetType() == b2_dynamicBody) {
@@ -740,7 +742,7 @@ void copyToObjects() {
   for (auto& up : g_world->bodies) {
     BodyImpl* impl = up.get();
     if (impl->removed_ || !impl->b_ || impl->b_->GetType() == b2_staticBody) continue;
-    auto o = impl->obj_.lock();
+    DisplayObject* o = impl->liveObject();
     if (!o) continue;
     b2Vec2 p = impl->b_->GetPosition();
     o->rotation = toDeg(impl->b_->GetAngle());
@@ -748,7 +750,7 @@ void copyToObjects() {
     anchorOffset(*o, dx, dy);
     o->x = p.x * kPointsPerMetre - dx;
     o->y = p.y * kPointsPerMetre - dy;
-    impl->rememberObjectTransform();
+    impl->rememberObjectTransform(*o);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "saves.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,6 +19,16 @@
 namespace eng {
 
 namespace {
+
+// The id of this process. getpid() is a system call, and the frame loop asks
+// for it every frame; a child made by fork() learns its own id at once.
+pid_t processId() {
+  static pid_t pid = [] {
+    pthread_atfork(nullptr, nullptr, [] { pid = getpid(); });
+    return getpid();
+  }();
+  return pid;
+}
 
 struct FileSave {
   std::string name, path, folder, content;
@@ -98,8 +109,8 @@ struct Writer {
 
   // Frame thread, with the lock held.
   void startThread() {
-    if (owner == getpid()) return;
-    owner = getpid();
+    if (owner == processId()) return;
+    owner = processId();
     thread = std::thread([this] { loop(); });
   }
 
@@ -120,7 +131,7 @@ struct Writer {
       stop = true;
       work.notify_one();
     }
-    if (thread.joinable() && owner == getpid()) thread.join();
+    if (thread.joinable() && owner == processId()) thread.join();
     else if (thread.joinable()) thread.detach();
   }
 };
@@ -146,7 +157,7 @@ Writer& W() {
       current = nullptr;
     }
   } owner;
-  if (!current || (current->owner != 0 && current->owner != getpid())) current = new Writer;
+  if (!current || (current->owner != 0 && current->owner != processId())) current = new Writer;
   return *current;
 }
 

@@ -1,7 +1,9 @@
 // The save writer: order, what reads see before the disk has it, the steps
-// before a frame's files, skipped saves, flushes at suspend and exit, and a
-// save that cannot be written.
+// before a frame's files, skipped saves, flushes at suspend and exit, a save
+// that cannot be written, and the saves of a child made by fork().
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <mutex>
@@ -121,4 +123,26 @@ TEST_F(SavesTest, ASaveThatCannotBeWrittenIsKeptForTheRun) {
   EXPECT_TRUE(flushSaves());
   EXPECT_FALSE(unsavedDocument("game-data.txt"));
   EXPECT_EQ(readDocument("game-data.txt").value_or(""), "written");
+}
+
+TEST_F(SavesTest, AChildMadeByForkSavesThroughAWriterOfItsOwn) {
+  // The parent's writer thread runs; the child has none of it.
+  saveDocument("level.txt", "[parent]");
+  ASSERT_TRUE(flushSaves());
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    alarm(10);  // a save handed to the parent's writer would wait for ever
+    saveDocument("game-data.txt", "child");
+    bool ok = flushSaves() && readDocument("game-data.txt").value_or("") == "child";
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+  // The parent's writer goes on.
+  saveDocument("level.txt", "[parent 2]");
+  EXPECT_TRUE(flushSaves());
+  EXPECT_EQ(readDocument("level.txt").value_or(""), "[parent 2]");
+  EXPECT_EQ(readDocument("game-data.txt").value_or(""), "child");
 }
