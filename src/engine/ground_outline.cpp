@@ -5,7 +5,9 @@
 #include "ground_outline.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace eng::ground {
@@ -106,41 +108,91 @@ bool hiddenBy(const Poly& other, size_t o, size_t self, Vec m, Vec s) {
   return false;
 }
 
-std::vector<Seg> visibleParts(const std::vector<Poly>& polys) {
-  std::vector<Seg> out;
-  std::vector<double> ts;
-  for (size_t k = 0; k < polys.size(); ++k) {
-    const Poly& q = polys[k];
-    for (size_t i = 0; i < q.p.size(); ++i) {
-      Vec a = q.p[i], b = q.p[(i + 1) % q.p.size()];
-      double len = length(b - a);
-      ts.assign({0.0, 1.0});
-      for (size_t j = 0; j < polys.size(); ++j) {
-        if (j == k || !near(polys[j], a, b)) continue;
-        double t0, t1;
-        if (!clip(polys[j], a, b, t0, t1)) continue;
-        ts.push_back(std::clamp(t0, 0.0, 1.0));
-        ts.push_back(std::clamp(t1, 0.0, 1.0));
-      }
-      std::sort(ts.begin(), ts.end());
-      std::vector<double> cuts{0.0};
-      for (double t : ts) {
-        if ((t - cuts.back()) * len >= kMinEdge && (1 - t) * len >= kMinEdge) cuts.push_back(t);
-      }
-      cuts.push_back(1.0);
-      for (size_t c = 0; c + 1 < cuts.size(); ++c) {
-        Vec u = c == 0 ? a : a + cuts[c] * (b - a);
-        Vec v = c + 2 == cuts.size() ? b : a + cuts[c + 1] * (b - a);
-        Vec m = 0.5 * (u + v);
-        bool hidden = false;
-        for (size_t j = 0; j < polys.size() && !hidden; ++j) {
-          if (j != k && near(polys[j], m, m)) hidden = hiddenBy(polys[j], j, k, m, q.e[i]);
-        }
-        if (!hidden) out.push_back({u, v, q.tag, q.material});
+// The pieces by stretches of x, so that a face is only tried against the
+// pieces around it. Levels are long and low: x alone sorts them well.
+class Columns {
+ public:
+  explicit Columns(const std::vector<Poly>& polys) : seen_(polys.size(), 0) {
+    if (polys.empty()) return;
+    x0_ = std::numeric_limits<double>::infinity();
+    double x1 = -x0_;
+    for (const Poly& q : polys) {
+      x0_ = std::min(x0_, q.xMin - kTouch);
+      x1 = std::max(x1, q.xMax + kTouch);
+    }
+    columns_ = static_cast<size_t>((x1 - x0_) / kWidth) + 1;
+    // Each column's pieces side by side: first counted, then laid in.
+    start_.assign(columns_ + 1, 0);
+    for (const Poly& q : polys)
+      for (size_t c = column(q.xMin - kTouch); c <= column(q.xMax + kTouch); ++c) ++start_[c + 1];
+    for (size_t c = 0; c < columns_; ++c) start_[c + 1] += start_[c];
+    in_.resize(start_[columns_]);
+    std::vector<size_t> fill(start_.begin(), start_.end() - 1);
+    for (size_t j = 0; j < polys.size(); ++j)
+      for (size_t c = column(polys[j].xMin - kTouch); c <= column(polys[j].xMax + kTouch); ++c) in_[fill[c]++] = j;
+  }
+
+  // Every piece whose box, grown by the touching distance, meets x in [lo, hi]
+  // (and some more), each once, in no particular order.
+  template <class F>
+  void around(double lo, double hi, F&& f) {
+    if (columns_ == 0) return;
+    ++stamp_;
+    for (size_t c = column(lo); c <= column(hi); ++c) {
+      for (size_t n = start_[c]; n < start_[c + 1]; ++n) {
+        size_t j = in_[n];
+        if (seen_[j] == stamp_) continue;
+        seen_[j] = stamp_;
+        f(j);
       }
     }
   }
-  return out;
+
+ private:
+  static constexpr double kWidth = 64;  // points
+  size_t column(double x) const {
+    double c = std::floor((x - x0_) / kWidth);
+    return static_cast<size_t>(std::clamp(c, 0.0, static_cast<double>(columns_ - 1)));
+  }
+  size_t columns_ = 0;
+  std::vector<size_t> start_, in_;  // column c holds in_[start_[c]] .. in_[start_[c + 1] - 1]
+  std::vector<unsigned> seen_;
+  unsigned stamp_ = 0;
+  double x0_ = 0;
+};
+
+// The parts of piece k's faces that are left, in the order of its faces.
+void visibleParts(const std::vector<Poly>& polys, Columns& columns, size_t k, std::vector<Seg>& out) {
+  std::vector<double> ts, cuts;
+  const Poly& q = polys[k];
+  for (size_t i = 0; i < q.p.size(); ++i) {
+    Vec a = q.p[i], b = q.p[(i + 1) % q.p.size()];
+    double len = length(b - a);
+    ts.assign({0.0, 1.0});
+    columns.around(std::min(a.x, b.x), std::max(a.x, b.x), [&](size_t j) {
+      if (j == k || !near(polys[j], a, b)) return;
+      double t0, t1;
+      if (!clip(polys[j], a, b, t0, t1)) return;
+      ts.push_back(std::clamp(t0, 0.0, 1.0));
+      ts.push_back(std::clamp(t1, 0.0, 1.0));
+    });
+    std::sort(ts.begin(), ts.end());
+    cuts.assign({0.0});
+    for (double t : ts) {
+      if ((t - cuts.back()) * len >= kMinEdge && (1 - t) * len >= kMinEdge) cuts.push_back(t);
+    }
+    cuts.push_back(1.0);
+    for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+      Vec u = c == 0 ? a : a + cuts[c] * (b - a);
+      Vec v = c + 2 == cuts.size() ? b : a + cuts[c + 1] * (b - a);
+      Vec m = 0.5 * (u + v);
+      bool hidden = false;
+      columns.around(m.x, m.x, [&](size_t j) {
+        if (!hidden && j != k && near(polys[j], m, m)) hidden = hiddenBy(polys[j], j, k, m, q.e[i]);
+      });
+      if (!hidden) out.push_back({u, v, q.tag, q.material});
+    }
+  }
 }
 
 // A chain of vertices; edge j runs from v[j] to v[j + 1] (wrapping round when closed).
@@ -152,19 +204,34 @@ struct Chain {
 
 std::vector<Chain> link(const std::vector<Seg>& segs) {
   const size_t n = segs.size();
+  // The segments by the x of their start, the x values side by side.
+  std::vector<std::pair<double, size_t>> sorted(n);
+  for (size_t i = 0; i < n; ++i) sorted[i] = {segs[i].a.x, i};
+  std::sort(sorted.begin(), sorted.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
   std::vector<size_t> byStart(n);
-  for (size_t i = 0; i < n; ++i) byStart[i] = i;
-  std::sort(byStart.begin(), byStart.end(), [&](size_t i, size_t j) { return segs[i].a.x < segs[j].a.x; });
+  std::vector<double> xs(n);
+  for (size_t r = 0; r < n; ++r) {
+    xs[r] = sorted[r].first;
+    byStart[r] = sorted[r].second;
+  }
+  // For each segment, the first rank whose start lies at least kLink left
+  // of its end: the ends in order of x, swept along the starts.
+  std::vector<std::pair<double, size_t>> ends(n);
+  for (size_t i = 0; i < n; ++i) ends[i] = {segs[i].b.x - kLink, i};
+  std::sort(ends.begin(), ends.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
+  std::vector<size_t> from(n);
+  for (size_t e = 0, r = 0; e < n; ++e) {
+    while (r < n && xs[r] < ends[e].first) ++r;
+    from[ends[e].second] = r;
+  }
   const size_t none = n;
   std::vector<size_t> next(n, none), prev(n, none);
   for (size_t i = 0; i < n; ++i) {
     Vec end = segs[i].b;
-    auto it = std::lower_bound(byStart.begin(), byStart.end(), end.x - kLink,
-                               [&](size_t j, double x) { return segs[j].a.x < x; });
     double bestD = kLink;
     size_t best = none;
-    for (; it != byStart.end() && segs[*it].a.x <= end.x + kLink; ++it) {
-      size_t j = *it;
+    for (size_t r = from[i]; r < n && xs[r] <= end.x + kLink; ++r) {
+      size_t j = byStart[r];
       if (j == i || prev[j] != none) continue;
       double d = length(segs[j].a - end);
       if (d <= bestD) {
@@ -200,44 +267,40 @@ std::vector<Chain> link(const std::vector<Seg>& segs) {
 }
 
 // Welds away edges too short to hold and joins straight runs of one material.
+// A join changes only the edge before the vertex, so the vertex before that
+// edge is the first one to look at again.
 void tidy(Chain& c) {
-  bool changed = true;
-  while (changed) {
-    changed = false;
+  size_t j = 0;
+  while (c.tag.size() >= 2) {
     size_t edges = c.tag.size();
-    if (edges < 2) return;
-    for (size_t j = 0; j < edges && !changed; ++j) {
-      // Vertex k lies between edge j and edge j + 1.
-      size_t k = j + 1;
-      if (!c.closed && k >= edges) break;
-      size_t jn = (j + 1) % edges;
-      Vec a = c.v[j], b = c.v[k % c.v.size()], d = c.v[(k + 1) % c.v.size()];
-      double l1 = length(b - a), l2 = length(d - b);
-      bool straight = c.material[j] == c.material[jn] && l1 > 0 && l2 > 0 &&
-                      std::fabs(cross(b - a, d - b)) <= 1e-9 * l1 * l2 && dot(b - a, d - b) > 0;
-      if (l1 < kMinEdge || l2 < kMinEdge || straight) {
-        // The longer neighbour's piece keeps the joined edge.
-        size_t keep = l1 >= l2 ? j : jn;
-        c.tag[j] = c.tag[keep];
-        c.material[j] = c.material[keep];
-        c.v.erase(c.v.begin() + static_cast<long>(k % c.v.size()));
-        c.tag.erase(c.tag.begin() + static_cast<long>(jn));
-        c.material.erase(c.material.begin() + static_cast<long>(jn));
-        changed = true;
-      }
+    if (j >= edges) return;
+    // Vertex k lies between edge j and edge j + 1.
+    size_t k = j + 1;
+    if (!c.closed && k >= edges) return;
+    size_t jn = (j + 1) % edges;
+    Vec a = c.v[j], b = c.v[k % c.v.size()], d = c.v[(k + 1) % c.v.size()];
+    double l1 = length(b - a), l2 = length(d - b);
+    bool straight = c.material[j] == c.material[jn] && l1 > 0 && l2 > 0 &&
+                    std::fabs(cross(b - a, d - b)) <= 1e-9 * l1 * l2 && dot(b - a, d - b) > 0;
+    if (!(l1 < kMinEdge || l2 < kMinEdge || straight)) {
+      ++j;
+      continue;
     }
+    // The longer neighbour's piece keeps the joined edge.
+    size_t keep = l1 >= l2 ? j : jn;
+    c.tag[j] = c.tag[keep];
+    c.material[j] = c.material[keep];
+    c.v.erase(c.v.begin() + static_cast<long>(k % c.v.size()));
+    c.tag.erase(c.tag.begin() + static_cast<long>(jn));
+    c.material.erase(c.material.begin() + static_cast<long>(jn));
+    // Round the end of a closed chain the first edge went: look again from the start.
+    j = jn == 0 ? 0 : (j > 0 ? j - 1 : 0);
   }
 }
 
-}  // namespace
-
-std::vector<Edge> outline(const std::vector<Piece>& pieces) {
-  std::vector<Poly> polys;
-  for (const Piece& p : pieces) {
-    if (p.points.size() >= 3) polys.push_back(prepare(p));
-  }
+std::vector<Edge> chainsToEdges(std::vector<Chain> chains) {
   std::vector<Edge> out;
-  for (Chain& c : link(visibleParts(polys))) {
+  for (Chain& c : chains) {
     tidy(c);
     const size_t edges = c.tag.size(), nv = c.v.size();
     for (size_t j = 0; j < edges; ++j) {
@@ -249,6 +312,118 @@ std::vector<Edge> outline(const std::vector<Piece>& pieces) {
     }
   }
   return out;
+}
+
+bool samePiece(const Piece& a, const Poly& b) {
+  if (a.material != b.material) return false;
+  size_t n = 0;
+  for (size_t i = 0; i < a.points.size(); ++i) {
+    const Vec& v = a.points[i];
+    const Vec& w = a.points[(i + 1) % a.points.size()];
+    if (v.x == w.x && v.y == w.y) continue;  // prepare() drops it too
+    if (n >= b.p.size() || b.p[n].x != v.x || b.p[n].y != v.y) return false;
+    ++n;
+  }
+  return n == b.p.size();
+}
+
+std::uint64_t keyOf(const Piece& p) {
+  std::uint64_t h = static_cast<std::uint64_t>(p.material) * 0x9E3779B97F4A7C15ull;
+  for (const Vec& v : p.points) {
+    h = (h ^ std::bit_cast<std::uint64_t>(v.x)) * 0x100000001B3ull;
+    h = (h ^ std::bit_cast<std::uint64_t>(v.y)) * 0x100000001B3ull;
+  }
+  return h ^ (h >> 29);
+}
+
+}  // namespace
+
+std::vector<Edge> outline(const std::vector<Piece>& pieces) { return Outline().update(pieces); }
+
+struct Outline::State {
+  std::vector<Poly> polys;
+  std::vector<std::uint64_t> keys;
+  std::vector<std::vector<Seg>> parts;  // each piece's faces left, as visibleParts() gave them
+};
+
+Outline::Outline() : s_(std::make_unique<State>()) {}
+Outline::~Outline() = default;
+Outline::Outline(Outline&&) noexcept = default;
+Outline& Outline::operator=(Outline&&) noexcept = default;
+
+std::vector<Edge> Outline::update(const std::vector<Piece>& given) {
+  State& old = *s_;
+  State now;
+  // The pieces that stay keep their place in the list and their faces' parts,
+  // unless a piece that came or went lies near them. The old pieces by key,
+  // to find each given piece among them:
+  std::vector<std::pair<std::uint64_t, size_t>> byKey(old.polys.size());
+  for (size_t i = 0; i < old.polys.size(); ++i) byKey[i] = {old.keys[i], i};
+  std::sort(byKey.begin(), byKey.end());
+  std::vector<size_t> from;  // the old index of each new piece, or none
+  from.reserve(given.size());
+  now.polys.reserve(given.size());
+  now.keys.reserve(given.size());
+  const size_t none = old.polys.size();
+  std::vector<bool> kept(old.polys.size(), false);
+  size_t lastKept = 0;
+  bool inOrder = true;
+  for (const Piece& p : given) {
+    if (p.points.size() < 3) continue;
+    std::uint64_t key = keyOf(p);
+    size_t was = none;
+    // Among pieces alike, the first one not yet taken.
+    for (auto it = std::lower_bound(byKey.begin(), byKey.end(), std::pair<std::uint64_t, size_t>{key, 0});
+         it != byKey.end() && it->first == key; ++it) {
+      if (!kept[it->second] && samePiece(p, old.polys[it->second])) {
+        was = it->second;
+        break;
+      }
+    }
+    if (was != none) {
+      kept[was] = true;
+      if (was < lastKept) inOrder = false;
+      lastKept = was;
+      now.polys.push_back(std::move(old.polys[was]));
+      now.polys.back().tag = p.tag;
+    } else {
+      now.polys.push_back(prepare(p));
+    }
+    now.keys.push_back(key);
+    from.push_back(was);
+  }
+  // The boxes of the pieces that came or went: faces near them are cut anew.
+  std::vector<const Poly*> changed;
+  for (size_t i = 0; i < old.polys.size(); ++i)
+    if (!kept[i]) changed.push_back(&old.polys[i]);
+  for (size_t k = 0; k < now.polys.size(); ++k)
+    if (from[k] == none) changed.push_back(&now.polys[k]);
+  constexpr double kMargin = 1;  // points, well beyond any touching distance
+  auto nearChange = [&](const Poly& q) {
+    for (const Poly* c : changed) {
+      if (q.xMin <= c->xMax + kMargin && q.xMax >= c->xMin - kMargin && q.yMin <= c->yMax + kMargin &&
+          q.yMax >= c->yMin - kMargin)
+        return true;
+    }
+    return false;
+  };
+  Columns columns(now.polys);
+  now.parts.resize(now.polys.size());
+  for (size_t k = 0; k < now.polys.size(); ++k) {
+    if (inOrder && from[k] != none && !nearChange(now.polys[k])) {
+      now.parts[k] = std::move(old.parts[from[k]]);
+      for (Seg& g : now.parts[k]) g.tag = now.polys[k].tag;
+    } else {
+      visibleParts(now.polys, columns, k, now.parts[k]);
+    }
+  }
+  std::vector<Seg> segs;
+  size_t total = 0;
+  for (const auto& p : now.parts) total += p.size();
+  segs.reserve(total);
+  for (const auto& p : now.parts) segs.insert(segs.end(), p.begin(), p.end());
+  *s_ = std::move(now);
+  return chainsToEdges(link(segs));
 }
 
 }  // namespace eng::ground

@@ -13,6 +13,7 @@
 // polygon's slightly tilted face catch on a vertex between two edges.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace eng::ground {
@@ -38,5 +39,23 @@ struct Edge {
 
 // Pieces later in the list win faces shared facing the same way.
 std::vector<Edge> outline(const std::vector<Piece>& pieces);
+
+// The outline of a set of pieces that changes a little at a time (a bridge
+// losing its planks one by one): update() gives what outline() gives for the
+// pieces, but only cuts anew the faces near the pieces that came or went
+// since the last update. A piece stays when its material and points are the
+// same to the bit; its tag may change.
+class Outline {
+ public:
+  Outline();
+  ~Outline();
+  Outline(Outline&&) noexcept;
+  Outline& operator=(Outline&&) noexcept;
+  std::vector<Edge> update(const std::vector<Piece>& pieces);
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
 
 }  // namespace eng::ground

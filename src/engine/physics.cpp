@@ -28,8 +28,10 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "ground_outline.h"
@@ -52,9 +54,33 @@ double toDeg(double rad) { return rad * 180.0 / kPi; }
 class BodyImpl;
 class JointImpl;
 
+// An edge of the ground outline as Box2D holds it: which body part it comes
+// from and its four vertices in metres.
+struct GroundEdge {
+  std::uint64_t body;  // the serial of the ground body
+  size_t part;
+  b2Vec2 v[4];
+  b2Fixture* fixture = nullptr;
+  bool operator==(const GroundEdge& o) const {
+    return body == o.body && part == o.part && std::memcmp(v, o.v, sizeof v) == 0;
+  }
+};
+struct GroundEdgeHash {
+  size_t operator()(const GroundEdge& e) const {
+    std::uint64_t h = e.body * 0x9E3779B97F4A7C15ull ^ e.part;
+    for (const b2Vec2& p : e.v) {
+      h = (h ^ std::bit_cast<std::uint32_t>(p.x)) * 0x100000001B3ull;
+      h = (h ^ std::bit_cast<std::uint32_t>(p.y)) * 0x100000001B3ull;
+    }
+    return static_cast<size_t>(h ^ (h >> 31));
+  }
+};
+
 struct World {
   b2Body* ground = nullptr;  // the ground bodies' merged outline
   bool groundDirty = false;  // a ground body came, went, moved or changed
+  ground::Outline outline;   // kept between changes: only faces near a change are cut anew
+  std::vector<GroundEdge> groundEdges;  // the fixtures of `ground`
   std::unique_ptr<b2World> w;
   std::uint64_t generation = 0;
   bool paused = false;
@@ -321,9 +347,16 @@ struct GroundShape {
   b2Fixture* fixture;
 };
 
+std::uint64_t nextSerial() {
+  static std::uint64_t serial = 0;
+  return ++serial;
+}
+
 class BodyImpl : public Body {
  public:
   BodyImpl(const ObjPtr& o, BodyType t) : obj_(o), raw_(o.get()), type_(t) {}
+
+  const std::uint64_t serial_ = nextSerial();
 
   BodyType type() const override { return type_; }
 
@@ -443,6 +476,11 @@ class BodyImpl : public Body {
   bool sleepingAllowed_ = true;
   bool held_ = false;
   bool ground_ = false;
+  bool inOutline_ = false;  // its polygons meet nothing: the outline stands for them
+  // Its polygons in the world, for the place and angle they were worked out at.
+  std::vector<ground::Piece> worldPieces_;
+  double wpx_ = 0, wpy_ = 0, wprot_ = 0;
+  bool wpValid_ = false;
   std::vector<BodyPart> groundParts_;
   std::vector<GroundShape> groundShapes_;
   double restTime_ = 0;
@@ -728,18 +766,28 @@ void runDeferred() {
   }
 }
 
+// Wakes the dynamic bodies that touch or overlap a fixture of the outline.
+void wakeAt(b2Fixture* f) {
+  struct Query : b2QueryCallback {
+    bool ReportFixture(b2Fixture* g) override {
+      if (g->GetBody()->GetType() == b2_dynamicBody) g->GetBody()->SetAwake(true);
+      return true;
+    }
+  } q;
+  b2AABB box;
+  f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+  g_world->w->QueryAABB(&q, box);
+}
+
 // Lays the outline of the ground bodies anew: one static body of one-sided
 // edges, each edge with the material of the body part it came from. The
 // ground bodies' own polygons then meet nothing; a ground body that is not
-// static and enabled any more is left out and meets everything again.
+// static and enabled any more is left out and meets everything again. Edges
+// that stay as they were keep their fixture, so what rests or rolls on them
+// goes on undisturbed; bodies near an edge that comes or goes are woken.
 void rebuildGround() {
   World& wd = *g_world;
   wd.groundDirty = false;
-  if (wd.ground) {
-    for (b2ContactEdge* ce = wd.ground->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
-    wd.w->DestroyBody(wd.ground);
-    wd.ground = nullptr;
-  }
   struct Material {
     BodyImpl* impl;
     size_t part;
@@ -762,34 +810,95 @@ void rebuildGround() {
     if (!impl->ground_ || impl->removed_ || !impl->b_) continue;
     auto o = impl->obj_.lock();
     bool merged = o && impl->b_->GetType() == b2_staticBody && impl->b_->IsEnabled();
-    for (auto& sh : impl->groundShapes_) sh.fixture->SetFilterData(merged ? meetsNothing : b2Filter());
+    if (merged != impl->inOutline_) {
+      for (auto& sh : impl->groundShapes_) sh.fixture->SetFilterData(merged ? meetsNothing : b2Filter());
+      impl->inOutline_ = merged;
+    }
     if (!merged) continue;
     double px, py;
     bodyOrigin(*o, px, py);
-    double r = toRad(o->rotation), c = std::cos(r), sn = std::sin(r);
+    if (!impl->wpValid_ || px != impl->wpx_ || py != impl->wpy_ || o->rotation != impl->wprot_) {
+      double r = toRad(o->rotation), c = std::cos(r), sn = std::sin(r);
+      impl->worldPieces_.clear();
+      for (const auto& sh : impl->groundShapes_) {
+        ground::Piece piece{{}, static_cast<int>(sh.part), 0};
+        for (const P2& q : sh.points) piece.points.push_back({px + c * q.x - sn * q.y, py + sn * q.x + c * q.y});
+        impl->worldPieces_.push_back(std::move(piece));
+      }
+      impl->wpx_ = px;
+      impl->wpy_ = py;
+      impl->wprot_ = o->rotation;
+      impl->wpValid_ = true;
+    }
     int first = static_cast<int>(materials.size());
     for (size_t k = 0; k < impl->groundParts_.size(); ++k) materials.push_back({impl, k});
-    for (const auto& sh : impl->groundShapes_) {
-      ground::Piece piece{{}, first + static_cast<int>(sh.part), kindOf(impl->groundParts_[sh.part])};
-      for (const P2& q : sh.points) piece.points.push_back({px + c * q.x - sn * q.y, py + sn * q.x + c * q.y});
-      pieces.push_back(std::move(piece));
+    for (size_t n = 0; n < impl->groundShapes_.size(); ++n) {
+      size_t part = impl->groundShapes_[n].part;
+      pieces.push_back(impl->worldPieces_[n]);
+      pieces.back().tag = first + static_cast<int>(part);
+      pieces.back().material = kindOf(impl->groundParts_[part]);
     }
   }
-  if (pieces.empty()) return;
   auto metres = [](ground::Vec v) {
     return b2Vec2(static_cast<float>(v.x / kPointsPerMetre), static_cast<float>(v.y / kPointsPerMetre));
   };
-  b2BodyDef bd;
-  wd.ground = wd.w->CreateBody(&bd);
-  for (const ground::Edge& e : ground::outline(pieces)) {
+  std::vector<GroundEdge> edges;
+  std::vector<const Material*> edgeMaterials;
+  for (const ground::Edge& e : wd.outline.update(pieces)) {
     const Material& m = materials[static_cast<size_t>(e.tag)];
+    edges.push_back({m.impl->serial_, m.part, {metres(e.v0), metres(e.v1), metres(e.v2), metres(e.v3)}});
+    edgeMaterials.push_back(&m);
+  }
+  // The old edges by their key, in an open table twice their number or more.
+  size_t slots = 16;
+  while (slots < 2 * wd.groundEdges.size()) slots *= 2;
+  std::vector<size_t> table(slots, SIZE_MAX);
+  GroundEdgeHash hash;
+  for (size_t i = 0; i < wd.groundEdges.size(); ++i) {
+    size_t h = hash(wd.groundEdges[i]) & (slots - 1);
+    while (table[h] != SIZE_MAX) h = (h + 1) & (slots - 1);
+    table[h] = i;
+  }
+  std::vector<bool> stays(wd.groundEdges.size(), false);
+  std::vector<size_t> fresh;
+  for (size_t i = 0; i < edges.size(); ++i) {
+    size_t found = SIZE_MAX;
+    for (size_t h = hash(edges[i]) & (slots - 1); table[h] != SIZE_MAX; h = (h + 1) & (slots - 1)) {
+      if (!stays[table[h]] && wd.groundEdges[table[h]] == edges[i]) {
+        found = table[h];
+        break;
+      }
+    }
+    if (found != SIZE_MAX) {
+      stays[found] = true;
+      edges[i].fixture = wd.groundEdges[found].fixture;
+    } else {
+      fresh.push_back(i);
+    }
+  }
+  if (!wd.ground && !edges.empty()) {
+    b2BodyDef bd;
+    wd.ground = wd.w->CreateBody(&bd);
+  }
+  for (size_t i = 0; i < wd.groundEdges.size(); ++i) {
+    if (stays[i]) continue;
+    b2Fixture* f = wd.groundEdges[i].fixture;
+    for (b2ContactEdge* ce = wd.ground->GetContactList(); ce; ce = ce->next)
+      if (ce->contact->GetFixtureA() == f || ce->contact->GetFixtureB() == f) ce->other->SetAwake(true);
+    wakeAt(f);
+    wd.ground->DestroyFixture(f);
+  }
+  for (size_t i : fresh) {
+    GroundEdge& e = edges[i];
     b2EdgeShape edge;
-    edge.SetOneSided(metres(e.v0), metres(e.v1), metres(e.v2), metres(e.v3));
+    edge.SetOneSided(e.v[0], e.v[1], e.v[2], e.v[3]);
+    const Material& m = *edgeMaterials[i];
     b2FixtureDef fd = fixtureDef(m.impl->groundParts_[m.part], &edge);
     fd.userData.pointer = reinterpret_cast<uintptr_t>(m.impl);
-    wd.ground->CreateFixture(&fd);
+    e.fixture = wd.ground->CreateFixture(&fd);
+    wakeAt(e.fixture);
   }
-  wakeAround(wd.ground);
+  wd.groundEdges = std::move(edges);
 }
 
 void rawStep() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using eng::ground::Edge;
@@ -77,6 +78,46 @@ TEST(GroundOutline, PatchOverTheRoadKeepsItsTopAndStepsStay) {
   EXPECT_TRUE(same(face->v0, {0, 10}));
   EXPECT_TRUE(same(face->v3, {70, 8.5}));
   expectClosedChains(step);
+}
+
+// A bridge losing its planks, a piece coming back, one moved, the tags
+// renumbered: at every step the kept outline is exactly the one laid afresh.
+TEST(GroundOutline, KeptOutlineFollowsChangesExactlyAsOneLaidAfresh) {
+  std::vector<Piece> pieces = {rect(-200, 230, 700, 240, 0, 0), rect(1000, 230, 2000, 240, 0, 0),
+                               rect(650, 200, 700, 230, 0, 1)};
+  for (int k = 0; k < 30; ++k) pieces.push_back(rect(700 + 10 * k, 230, 710 + 10 * k, 235, 0, 0));
+  pieces.push_back(rect(980, 226, 1020, 232, 0, 1));  // a patch over the join
+  auto renumber = [](std::vector<Piece>& ps) {
+    for (size_t i = 0; i < ps.size(); ++i) ps[i].tag = static_cast<int>(i);
+  };
+  auto expectSame = [](const std::vector<Edge>& kept, const std::vector<Edge>& fresh, const char* when) {
+    ASSERT_EQ(kept.size(), fresh.size()) << when;
+    for (size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_TRUE(std::memcmp(&kept[i].v0, &fresh[i].v0, 4 * sizeof(Vec)) == 0 && kept[i].tag == fresh[i].tag)
+          << when << ", edge " << i;
+    }
+  };
+  renumber(pieces);
+  eng::ground::Outline kept;
+  expectSame(kept.update(pieces), eng::ground::outline(pieces), "at first");
+  expectSame(kept.update(pieces), eng::ground::outline(pieces), "nothing changed");
+  Piece back = pieces[10];
+  for (int k = 0; k < 12; ++k) {  // planks go from the left
+    pieces.erase(pieces.begin() + 3);
+    renumber(pieces);
+    expectSame(kept.update(pieces), eng::ground::outline(pieces), "a plank gone");
+  }
+  pieces.insert(pieces.begin() + 3, back);  // one comes back
+  renumber(pieces);
+  expectSame(kept.update(pieces), eng::ground::outline(pieces), "a plank back");
+  for (Vec& v : pieces.back().points) v.x += 15;  // the patch moved
+  expectSame(kept.update(pieces), eng::ground::outline(pieces), "the patch moved");
+  std::swap(pieces[0], pieces[1]);  // the order changed
+  expectSame(kept.update(pieces), eng::ground::outline(pieces), "order changed");
+  pieces.push_back(pieces[5]);  // the same piece twice
+  expectSame(kept.update(pieces), eng::ground::outline(pieces), "a piece twice");
+  expectSame(kept.update({}), {}, "all gone");
+  expectSame(kept.update(pieces), eng::ground::outline(pieces), "all back");
 }
 
 }  // namespace

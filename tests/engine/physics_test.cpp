@@ -438,4 +438,38 @@ TEST_F(PhysicsTest, CarAtRestStaysPutWhileGroundPiecesGo) {
   }
 }
 
+// Laying the outline anew where a piece went leaves the rest alone: what
+// rests on edges that stay keeps its contacts (no contact ends or begins),
+// and a sleeping body on a piece that goes wakes and falls.
+TEST_F(PhysicsTest, GroundPieceGoingLeavesContactsElsewhereAndWakesWhatRestedOnIt) {
+  asGround = true;
+  addFloor();
+  std::vector<ObjPtr> planks;
+  for (int k = 0; k < 10; ++k) {
+    auto p = newRect(world.get(), 1000 + 10 * k, 150, 10, 5);
+    physics::addGround(p, {kFloor});
+    planks.push_back(p);
+  }
+  auto box = newRect(world.get(), 300, 200, 20, 20);
+  Body* boxBody = physics::addBody(box, BodyType::Dynamic, {BodyPart{15, 0.5, 0, {}}});
+  boxBody->setSleepingAllowed(false);
+  int began = 0, ended = 0;
+  boxBody->onContact([&](const Contact& c) { (c.phase == Contact::Began ? began : ended)++; });
+  auto sleeper = newRect(world.get(), 1081, 130, 8, 8);
+  Body* sleeperBody = physics::addBody(sleeper, BodyType::Dynamic, {BodyPart{15, 0.5, 0, {}}});
+  runFor(3000);
+  ASSERT_EQ(began, 1);
+  ASSERT_FALSE(sleeperBody->isAwake()) << "the small box should be asleep on its plank";
+  double y = sleeper->y;
+  for (int k = 0; k < 8; ++k) {
+    planks[static_cast<size_t>(k)]->removeSelf();
+    runFor(150);
+  }
+  EXPECT_EQ(began, 1);
+  EXPECT_EQ(ended, 0);
+  planks[8]->removeSelf();
+  runFor(1000);
+  EXPECT_GT(sleeper->y, y + 50) << "the plank under it went";
+}
+
 }  // namespace
