@@ -188,6 +188,7 @@ class Visit : public std::enable_shared_from_this<Visit> {
   void goRelease();
   void goCommon();              // Go's steps after the speed test: goArm, goLaunch
   void goArm();                 // run flag, the levelPlay write, meter buttons off
+  Sql levelPlaySql() const;     // Go's write of the row's levelPlay
   void goLaunch();              // engine sounds, run start, car frames, watcher
   bool refuseSpeedZero();       // the alert at speed 0; true when refused
   void runStart();

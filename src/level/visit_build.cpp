@@ -144,6 +144,10 @@ eng::GroupPtr Visit::build() {
   module.db.open(anim::kDatabaseFile);
   if (auto row = anim::readLevelInfoRow(module.db, N)) levelPlay = row->levelPlay;
   else eng::logLine("level " + std::to_string(N) + ": no row in levelInfo; taken as never played");
+  // Go's write and the result's statements are made ready here, so that
+  // their frames only run them.
+  module.db.prepare(levelPlaySql());
+  anim::prepareResultStatements();
 
   // 8-9. The pause panel and the physics presets.
   pausePanel = anim::pauseScreen(panelContext);

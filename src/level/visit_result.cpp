@@ -7,6 +7,7 @@
 #include "engine/particles.h"
 #include "level/level_module.h"
 #include "level/visit.h"
+#include "services/anim_kit.h"
 #include "services/run_state.h"
 
 namespace lvl {
@@ -36,16 +37,20 @@ void Visit::success() {
   module.checkComplete = 1;
   outcome.passed = true;
   endSeconds = eng::wallSeconds();
-  anim::calculateTime(anim::kAttemptSuccess, N, startSeconds, endSeconds, pausedSeconds);
-  attemptCounted = true;
-  if (progress < N) {
-    auto lp = anim::readLevelProgress();
-    lp.setLevel(N, rs.mainLevel);
-    anim::writeLevelProgress(lp);
+  {
+    // The result's rows go in as one commit, at the end of this block.
+    Db::Transaction rows(anim::db());
+    anim::calculateTime(anim::kAttemptSuccess, N, startSeconds, endSeconds, pausedSeconds);
+    attemptCounted = true;
+    if (progress < N) {
+      auto lp = anim::readLevelProgress();
+      lp.setLevel(N, rs.mainLevel);
+      anim::writeLevelProgress(lp);
+    }
+    module.carStopPart = PL;
+    anim::calculateScore(N, PL, (PR - PL) / sliceCount, static_cast<int>(std::floor(carX())), sliceCount,
+                         startSeconds, endSeconds, pausedSeconds);
   }
-  module.carStopPart = PL;
-  anim::calculateScore(N, PL, (PR - PL) / sliceCount, static_cast<int>(std::floor(carX())), sliceCount,
-                       startSeconds, endSeconds, pausedSeconds);
   resultStep();
 }
 

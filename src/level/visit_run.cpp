@@ -118,10 +118,12 @@ void Visit::goCommon() {
   goLaunch();
 }
 
+Sql Visit::levelPlaySql() const { return Sql("UPDATE levelInfo SET levelPlay = 1 WHERE levelNo = ") << N << "; "; }
+
 void Visit::goArm() {
   runFlag = true;
   if (opt.goWritesLevelPlay && levelPlay == 0 && !levelPlayWritten) {
-    module.db.exec(Sql("UPDATE levelInfo SET levelPlay = 1 WHERE levelNo = ") << N << "; ");
+    module.db.exec(levelPlaySql());
     levelPlayWritten = true;
   }
   upButton->isActive = false;

@@ -11,8 +11,48 @@ namespace {
 
 constexpr int kZoneScores[] = {5000, 20000, 40000, 20000, 5000};
 
+// The statements of a result, each written once: prepareResultStatements()
+// makes them ready with any numbers, and the steps below run them.
+Sql rowSql(int level) { return Sql("SELECT * FROM levelInfo WHERE levelNo = ") << level; }
+
+std::optional<Sql> attemptSql(int mode, std::int64_t count, std::int64_t total, std::int64_t best, int level) {
+  switch (mode) {
+    case kAttemptFailed:
+      return Sql("UPDATE levelInfo SET totalRetry = ") << count << ", levelTime = " << total
+                                                       << " WHERE levelNo = " << level << "; ";
+    case kAttemptSuccess:
+      return Sql("UPDATE levelInfo SET totalRetry = ") << count << ", levelTime = " << total
+                                                       << ", levelBestTime = " << best << " WHERE levelNo = " << level
+                                                       << "; ";
+    case kAttemptSkip:
+      return Sql("UPDATE levelInfo SET totalRetry = ") << count << ", levelTime = " << total
+                                                       << ", levelSkip = 1 WHERE levelNo = " << level << "; ";
+    default:
+      return std::nullopt;
+  }
+}
+
+Sql scoreSql(std::int64_t score, int stars, int level) {
+  return Sql("UPDATE levelInfo SET levelScore = ") << score << ", totalStar = " << stars << " WHERE levelNo = "
+                                                   << level << "; ";
+}
+
+Sql bestScoreSql(std::int64_t score, int level) {
+  return Sql("UPDATE levelInfo SET levelBestScore = ") << score << " WHERE levelNo = " << level << "; ";
+}
+
+const Sql& bestScoresSql() {
+  static const Sql s("SELECT levelBestScore FROM levelInfo WHERE levelBestScore > 0");
+  return s;
+}
+
+const Sql& starsSql() {
+  static const Sql s("SELECT totalStar FROM levelInfo WHERE totalStar > 0");
+  return s;
+}
+
 std::optional<LevelInfoRow> levelRow(int level) {
-  auto rows = db().query(Sql("SELECT * FROM levelInfo WHERE levelNo = ") << level);
+  auto rows = db().query(rowSql(level));
   if (rows.empty()) return std::nullopt;
   return levelInfoRowFrom(rows.front());
 }
@@ -44,24 +84,7 @@ void calculateTime(int mode, int level, std::int64_t startSeconds, std::int64_t 
   const std::int64_t count = std::int64_t{row->totalRetry} + 1;
   const std::int64_t total = row->levelTime + t;
   const std::int64_t best = (t < row->levelBestTime || row->levelBestTime == 0) ? t : row->levelBestTime;
-  switch (mode) {
-    case kAttemptFailed:
-      db().exec(Sql("UPDATE levelInfo SET totalRetry = ") << count << ", levelTime = " << total
-                                                          << " WHERE levelNo = " << level << "; ");
-      break;
-    case kAttemptSuccess:
-      db().exec(Sql("UPDATE levelInfo SET totalRetry = ")
-                << count << ", levelTime = " << total << ", levelBestTime = " << best
-                << " WHERE levelNo = " << level << "; ");
-      break;
-    case kAttemptSkip:
-      db().exec(Sql("UPDATE levelInfo SET totalRetry = ")
-                << count << ", levelTime = " << total << ", levelSkip = 1 WHERE levelNo = " << level
-                << "; ");
-      break;
-    default:
-      break;
-  }
+  if (auto sql = attemptSql(mode, count, total, best, level)) db().exec(*sql);
 }
 
 int zoneScore(double leftPoleX, double sliceWidth, int carX, int sliceCount) {
@@ -100,18 +123,16 @@ void calculateScore(int level, double leftPoleX, double sliceWidth, int carX, in
     if (t <= 60) score += (60 - t) * 100;
     score += retryBonus(row->totalRetry);
 
-    db().exec(Sql("UPDATE levelInfo SET levelScore = ")
-              << score << ", totalStar = " << storedStars << " WHERE levelNo = " << level << "; ");
+    db().exec(scoreSql(score, storedStars, level));
     if (row->levelBestScore < score || row->levelBestScore == 0) {
-      db().exec(Sql("UPDATE levelInfo SET levelBestScore = ") << score << " WHERE levelNo = " << level
-                                                              << "; ");
+      db().exec(bestScoreSql(score, level));
       if (row->levelBestScore != 0) setNewBestMark(1);
     }
     calculateStar();
   }
 
   std::int64_t sum = 0;
-  for (const auto& r : db().query(Sql("SELECT levelBestScore, totalStar FROM levelInfo WHERE levelBestScore > 0")))
+  for (const auto& r : db().query(bestScoresSql()))
     sum = addSaturated(sum, r.integer("levelBestScore"));
   if (auto data = loadGameData()) {
     data->highScore = saturatedInt(sum);
@@ -121,7 +142,7 @@ void calculateScore(int level, double leftPoleX, double sliceWidth, int carX, in
 
 void calculateStar() {
   std::int64_t total = 0;
-  for (const auto& r : db().query(Sql("SELECT * FROM levelInfo WHERE totalStar > 0")))
+  for (const auto& r : db().query(starsSql()))
     total += r.integer("totalStar");
 
   auto data = loadGameData();
@@ -137,6 +158,17 @@ void calculateStar() {
   }
   // The record is written anew whole, from its twelve keys.
   writeGameData(*data);
+}
+
+void prepareResultStatements() {
+  Db& d = db();
+  d.prepare(rowSql(0));
+  for (int mode : {kAttemptFailed, kAttemptSuccess, kAttemptSkip})
+    if (auto sql = attemptSql(mode, 0, 0, 0, 0)) d.prepare(*sql);
+  d.prepare(scoreSql(0, 0, 0));
+  d.prepare(bestScoreSql(0, 0));
+  d.prepare(bestScoresSql());
+  d.prepare(starsSql());
 }
 
 }  // namespace anim

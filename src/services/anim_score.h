@@ -38,4 +38,8 @@ void calculateScore(int level, double leftPoleX, double sliceWidth, int carX, in
 // Turns the total of best stars into extra skips (one award at most per call).
 void calculateStar();
 
+// Makes the statements of the steps above ready on anim's connection, so that
+// the frame that counts a result only runs them.
+void prepareResultStatements();
+
 }  // namespace anim

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -99,6 +101,8 @@ Db::~Db() {
 }
 
 void Db::close() {
+  for (auto& [shape, st] : statements_) sqlite3_finalize(st);
+  statements_.clear();
   if (handle_) sqlite3_close_v2(handle_);
   handle_ = nullptr;
   reopen_ = false;
@@ -140,6 +144,9 @@ bool Db::open(const std::string& documentsName) {
   // The writer folds the log back, never a commit on the frame thread.
   sqlite3_wal_hook(h, afterCommit, nullptr);
   handle_ = h;
+  prepare("BEGIN IMMEDIATE");
+  prepare("COMMIT");
+  prepare("ROLLBACK");
   return true;
 }
 
@@ -151,9 +158,52 @@ void Db::changed() {
   eng::beforeFrameSaves((fold ? "fold " : "sync ") + path, [path, fold] { syncLog(path, fold); });
 }
 
-bool Db::exec(const Sql& sql) {
-  if (!handle_) return false;
-  eng::detail::saveStep("commit", sql.text());
+sqlite3_stmt* Db::prepared(const Sql& sql) {
+  if (!sql.bindable()) return nullptr;
+  sqlite3_stmt* st = nullptr;
+  if (auto it = statements_.find(sql.shape()); it != statements_.end()) {
+    st = it->second;
+  } else {
+    const char* tail = nullptr;
+    // A statement that cannot be prepared is not kept: the text reports
+    // its fault, and it may be preparable later (its table made).
+    if (sqlite3_prepare_v3(handle_, sql.shape().c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, &tail) != SQLITE_OK)
+      return nullptr;
+    while (tail && std::isspace(static_cast<unsigned char>(*tail))) ++tail;
+    // One statement, every number a parameter of its own, and no column
+    // named after one (a column "5" would be named "?").
+    bool single = st && (!tail || !*tail) &&
+                  sqlite3_bind_parameter_count(st) == static_cast<int>(sql.numbers().size());
+    for (int c = 0; single && !sql.numbers().empty() && c < sqlite3_column_count(st); ++c) {
+      const char* name = sqlite3_column_name(st, c);
+      if (!name || std::strchr(name, '?')) single = false;
+    }
+    if (!single) {
+      sqlite3_finalize(st);
+      st = nullptr;
+    }
+    constexpr std::size_t kMaxStatements = 64;
+    if (statements_.size() >= kMaxStatements) {
+      for (auto& [shape, old] : statements_) sqlite3_finalize(old);
+      statements_.clear();
+    }
+    statements_.emplace(sql.shape(), st);
+  }
+  if (!st) return nullptr;
+  const auto& numbers = sql.numbers();
+  for (std::size_t i = 0; i < numbers.size(); ++i) sqlite3_bind_int64(st, static_cast<int>(i) + 1, numbers[i]);
+  return st;
+}
+
+bool Db::run(const Sql& sql) {
+  if (sqlite3_stmt* st = prepared(sql)) {
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) eng::logLine(std::string("database: statement failed: ") + sqlite3_errmsg(handle_));
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE;
+  }
   char* err = nullptr;
   int rc = sqlite3_exec(handle_, sql.text().c_str(), nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
@@ -161,24 +211,58 @@ bool Db::exec(const Sql& sql) {
     sqlite3_free(err);
     return false;
   }
+  return true;
+}
+
+bool Db::exec(const Sql& sql) {
+  if (!handle_) return false;
+  // Outside a transaction the statement is its own commit.
+  if (sqlite3_get_autocommit(handle_)) eng::detail::saveStep("commit", sql.text());
+  if (!run(sql)) return false;
+  if (sqlite3_get_autocommit(handle_)) changed();
+  return true;
+}
+
+void Db::prepare(const Sql& sql) {
+  if (handle_) prepared(sql);
+}
+
+bool Db::begin() { return handle_ && run("BEGIN IMMEDIATE"); }
+
+bool Db::commit() {
+  if (!handle_ || sqlite3_get_autocommit(handle_)) return false;
+  eng::detail::saveStep("commit", "COMMIT");
+  if (!run("COMMIT")) return false;
   changed();
   return true;
+}
+
+void Db::rollback() {
+  if (handle_ && !sqlite3_get_autocommit(handle_)) run("ROLLBACK");
 }
 
 std::vector<DbRow> Db::query(const Sql& sql) {
   std::vector<DbRow> rows;
   if (!handle_) return rows;
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(handle_, sql.text().c_str(), -1, &st, nullptr) != SQLITE_OK) {
+  sqlite3_stmt* st = prepared(sql);
+  const bool kept = st != nullptr;
+  if (!kept && sqlite3_prepare_v2(handle_, sql.text().c_str(), -1, &st, nullptr) != SQLITE_OK) {
     eng::logLine(std::string("database: query failed: ") + sqlite3_errmsg(handle_));
     return rows;
   }
-  int cols = sqlite3_column_count(st);
+  int cols = 0;
+  std::vector<std::string> names;
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (rows.empty()) {
+      // Known once the statement runs (a changed table prepares it anew).
+      cols = sqlite3_column_count(st);
+      for (int c = 0; c < cols; ++c) names.emplace_back(sqlite3_column_name(st, c));
+    }
     DbRow row;
+    row.names = names;
+    row.values.reserve(static_cast<std::size_t>(cols));
     for (int c = 0; c < cols; ++c) {
-      row.names.emplace_back(sqlite3_column_name(st, c));
       if (sqlite3_column_type(st, c) == SQLITE_NULL) {
         row.values.emplace_back(std::nullopt);
       } else {
@@ -189,7 +273,8 @@ std::vector<DbRow> Db::query(const Sql& sql) {
     rows.push_back(std::move(row));
   }
   if (rc != SQLITE_DONE) eng::logLine(std::string("database: query failed: ") + sqlite3_errmsg(handle_));
-  sqlite3_finalize(st);
+  if (kept) sqlite3_reset(st);
+  else sqlite3_finalize(st);
   return rows;
 }
 

@@ -15,32 +15,49 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class Sql {
  public:
   template <std::size_t N>
-  Sql(const char (&literal)[N]) : text_(literal) {}  // NOLINT: implicit on purpose
+  Sql(const char (&literal)[N]) : text_(literal), shape_(literal) {}  // NOLINT: implicit on purpose
   template <std::size_t N>
   Sql& operator<<(const char (&literal)[N]) {
     text_ += literal;
+    shape_ += literal;
     return *this;
   }
   template <typename I, typename = std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, char> &&
                                                      !std::is_same_v<I, bool>>>
   Sql& operator<<(I n) {
     text_ += std::to_string(n);
+    if constexpr (std::is_unsigned_v<I> && sizeof(I) >= sizeof(std::int64_t)) {
+      if (n > static_cast<I>(INT64_MAX)) bindable_ = false;
+    }
+    shape_ += '?';
+    numbers_.push_back(static_cast<std::int64_t>(n));
     return *this;
   }
+  // The statement as written, its numbers in place.
   const std::string& text() const { return text_; }
+  // The same statement with a parameter in place of each number, and the
+  // numbers to bind: one prepared statement serves every value. Not
+  // bindable when a number does not fit a parameter.
+  const std::string& shape() const { return shape_; }
+  const std::vector<std::int64_t>& numbers() const { return numbers_; }
+  bool bindable() const { return bindable_; }
 
  private:
-  std::string text_;
+  std::string text_, shape_;
+  std::vector<std::int64_t> numbers_;
+  bool bindable_ = true;
 };
 
 struct DbRow {
@@ -71,8 +88,35 @@ class Db {
   std::vector<DbRow> query(const Sql& sql);
   // The first column of the first row as an integer.
   std::optional<std::int64_t> scalar(const Sql& sql);
+  // Statements are prepared once per connection and kept (with a parameter
+  // in place of each number, see Sql::shape()); this prepares one ahead of
+  // its first run, without running it.
+  void prepare(const Sql& sql);
   // True when the file is not a database or is damaged (after a failed statement).
   bool fileDamaged() const;
+
+  // The statements between begin() and commit() are one transaction, made
+  // durable together; rollback() drops them. begin() takes the write lock
+  // at once, so no other writer can come between the transaction's reads
+  // and its writes. False when the connection is closed or the step fails.
+  bool begin();
+  bool commit();
+  void rollback();
+  // A transaction for a scope: committed at its end (rolled back when the
+  // commit fails), and nothing when it cannot begin.
+  class Transaction {
+   public:
+    explicit Transaction(Db& db) : db_(db), open_(db.begin()) {}
+    ~Transaction() {
+      if (open_ && !db_.commit()) db_.rollback();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    Db& db_;
+    bool open_;
+  };
 
   // Closes every open connection of the process (after the writer's work),
   // so that the file can be moved or replaced (a new run starts with none);
@@ -84,5 +128,12 @@ class Db {
   sqlite3* handle_ = nullptr;
   std::string name_;      // the documents name last opened
   bool reopen_ = false;   // closed by closeAll()
+  // Prepared statements by shape, kept for the connection's life; a shape
+  // that holds more than one statement maps to null (run as text).
+  std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
   void changed();         // a statement may have written
+  // The prepared statement for the SQL, reset and bound, or null when it
+  // cannot be prepared as one statement (it is then run as text).
+  sqlite3_stmt* prepared(const Sql& sql);
+  bool run(const Sql& sql);
 };

@@ -40,6 +40,23 @@ std::set<std::string>& unreadable() {
   return s;
 }
 
+// The last text of each file read or written, with what it reads as: a
+// read of the same text again gives the same record without parsing it.
+// Only texts that read back as they stand are kept (nothing to repair).
+template <typename Record>
+struct ParsedText {
+  std::string text;
+  Record record;
+};
+std::optional<ParsedText<GameData>>& lastGameData() {
+  static std::optional<ParsedText<GameData>> p;
+  return p;
+}
+std::optional<ParsedText<LevelProgress>>& lastLevelProgress() {
+  static std::optional<ParsedText<LevelProgress>> p;
+  return p;
+}
+
 // A whole number held by a JSON value (1 and 1.0 alike).
 std::optional<int> wholeNumber(const json& v) {
   if (v.is_number_integer()) {
@@ -238,6 +255,8 @@ void resetSavedStateCache() {
   eng::forgetFailedSaves();
   unsaved().clear();
   unreadable().clear();
+  lastGameData().reset();
+  lastLevelProgress().reset();
   warnedReadOnly() = false;
 }
 
@@ -246,6 +265,7 @@ void resetSavedStateCache() {
 std::optional<GameData> loadGameData() {
   auto text = readDocumentText(kGameDataFile);
   if (!text) return std::nullopt;
+  if (auto& last = lastGameData(); last && last->text == *text) return last->record;
   json j = json::parse(*text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     keepDamaged(kGameDataFile, *text, "not a JSON object, so it is read as missing");
@@ -292,6 +312,8 @@ std::optional<GameData> loadGameData() {
     for (auto& k : repaired) keys += (keys.empty() ? "" : ", ") + k;
     keepDamaged(kGameDataFile, *text, "missing or bad values for " + keys + " were reset, the rest is kept");
     writeGameData(d);
+  } else {
+    lastGameData() = ParsedText<GameData>{std::move(*text), d};
   }
   return d;
 }
@@ -315,7 +337,11 @@ bool writeGameData(const GameData& d) {
   j["playlevelStar"] = d.playlevelStar;
   j["rateUsFlag"] = d.rateUsFlag;
   j["checkoutApps"] = d.checkoutApps;
-  return writeDocumentText(kGameDataFile, j.dump());
+  std::string text = j.dump();
+  // Every key is there, so the text reads back as this record.
+  if (d.skipCond.size() == 6) lastGameData() = ParsedText<GameData>{text, d};
+  else lastGameData().reset();
+  return writeDocumentText(kGameDataFile, std::move(text));
 }
 
 // ---- level.txt -------------------------------------------------------------------
@@ -334,6 +360,7 @@ void LevelProgress::setLevel(int value, int mainLevel) {
 std::optional<LevelProgress> loadLevelProgress() {
   auto text = readDocumentText(kLevelFile);
   if (!text) return std::nullopt;
+  if (auto& last = lastLevelProgress(); last && last->text == *text) return last->record;
   json j = json::parse(*text, nullptr, false);
   if (j.is_discarded() || !j.is_array()) {
     keepDamaged(kLevelFile, *text, "not a JSON array, so it is read as missing");
@@ -360,6 +387,8 @@ std::optional<LevelProgress> loadLevelProgress() {
   if (repaired) {
     keepDamaged(kLevelFile, *text, "not three entries {\"level\": 0..50}; what could be read is kept");
     writeLevelProgress(p);
+  } else {
+    lastLevelProgress() = ParsedText<LevelProgress>{std::move(*text), p};
   }
   return p;
 }
@@ -372,7 +401,13 @@ LevelProgress readLevelProgress() {
 bool writeLevelProgress(const LevelProgress& p) {
   json j = json::array();
   for (int v : p.entries) j.push_back(json{{"level", v}});
-  return writeDocumentText(kLevelFile, j.dump());
+  std::string text = j.dump();
+  // Three entries in range read back as this record.
+  const bool whole = p.entries.size() == 3 &&
+                     std::all_of(p.entries.begin(), p.entries.end(), [](int v) { return v >= 0 && v <= 50; });
+  if (whole) lastLevelProgress() = ParsedText<LevelProgress>{text, p};
+  else lastLevelProgress().reset();
+  return writeDocumentText(kLevelFile, std::move(text));
 }
 
 // ---- data.db -----------------------------------------------------------------------
@@ -384,15 +419,15 @@ bool createLevelInfoTable(Db& db, int totalLevel) {
   if (!count) return false;
   if (*count > 0) return true;
   // All rows or none.
-  if (!db.exec("BEGIN TRANSACTION;")) return false;
+  if (!db.begin()) return false;
   for (int n = 1; n <= totalLevel; ++n) {
     if (!db.exec(Sql("INSERT INTO levelInfo VALUES (NULL, ") << n << ", 0, 0, 0, 0, 0, 0, 0, 1, 0); ")) {
-      db.exec("ROLLBACK;");
+      db.rollback();
       return false;
     }
   }
-  if (!db.exec("COMMIT;")) {
-    db.exec("ROLLBACK;");
+  if (!db.commit()) {
+    db.rollback();
     return false;
   }
   return true;

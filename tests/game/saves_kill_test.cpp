@@ -46,11 +46,15 @@ struct Step {
   int n;
   std::string step, file;
 };
+// A step's name may hold a space ("folder sync"): the file is the last word.
 std::vector<Step> readSteps(const std::filesystem::path& p) {
   std::vector<Step> out;
   std::istringstream in(testsupport::readFile(p));
-  Step s;
-  while (in >> s.n >> s.step >> s.file) out.push_back(s);
+  for (std::string line; std::getline(in, line);) {
+    auto first = line.find(' '), last = line.rfind(' ');
+    if (first == std::string::npos || last <= first) continue;
+    out.push_back({std::atoi(line.c_str()), line.substr(first + 1, last - first - 1), line.substr(last + 1)});
+  }
   return out;
 }
 

@@ -1,0 +1,120 @@
+// data.db's statements: each is prepared once per connection and run again
+// with its numbers bound, giving what its text would; a transaction is one
+// commit, seen by other connections only once it is made.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/game_fixture.h"
+
+namespace {
+std::vector<std::string> commits;
+void countCommit(const char* step, const std::string& what) {
+  if (std::string(step) == "commit") commits.push_back(what);
+}
+}  // namespace
+
+class DbStatements : public GameTest {
+ protected:
+  Db db;
+  void SetUp() override {
+    GameTest::SetUp();
+    startToMenu();
+    ASSERT_TRUE(db.open("t.db"));
+    ASSERT_TRUE(db.exec("CREATE TABLE t (a INTEGER, b TEXT)"));
+  }
+  void TearDown() override {
+    eng::detail::setSaveStepHook(nullptr);
+    GameTest::TearDown();
+  }
+  std::int64_t count(const Sql& where) { return db.scalar(where).value_or(-1); }
+};
+
+TEST_F(DbStatements, AKeptStatementGivesWhatItsTextWould) {
+  // Run twice each, the second time from the kept statement.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(db.exec(Sql("INSERT INTO t VALUES (") << 5 + round << ", '5')"));
+    // A number inside quotes is text, not a parameter.
+    EXPECT_EQ(count(Sql("SELECT count(*) FROM t WHERE b = '") << 5 << "'"), round + 1);
+    EXPECT_EQ(count(Sql("SELECT count(*) FROM t WHERE a = ") << 5 + round), 1);
+    // A column named after a number keeps the number's name.
+    auto rows = db.query(Sql("SELECT ") << 7 << ", a AS x FROM t ORDER BY a LIMIT 1");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].names, (std::vector<std::string>{"7", "x"}));
+    EXPECT_EQ(rows[0].integer("7"), 7);
+    // Two statements in one text both run.
+    ASSERT_TRUE(db.exec(Sql("UPDATE t SET b = 'u' WHERE a = ") << 6 << "; UPDATE t SET b = 'v' WHERE a = " << 5 << ";"));
+    EXPECT_EQ(count("SELECT count(*) FROM t WHERE b = 'v'"), 1);
+    ASSERT_TRUE(db.exec("UPDATE t SET b = '5'"));
+  }
+  // A number too large for a parameter stays in the text.
+  EXPECT_EQ(db.query(Sql("SELECT ") << std::uint64_t{18446744073709551615u} << " AS n")[0].text("n"),
+            db.query("SELECT 18446744073709551615 AS n")[0].text("n"));
+}
+
+TEST_F(DbStatements, AStatementFollowsItsTableAndReportsItsFault) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(db.exec(Sql("UPDATE u SET a = ") << 1));
+  EXPECT_TRUE(db.query(Sql("SELECT a FROM u WHERE a = ") << 1).empty());
+  std::string console = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(console.find("database: statement failed: no such table: u"), std::string::npos) << console;
+  EXPECT_NE(console.find("database: query failed: no such table: u"), std::string::npos) << console;
+  // Once the table is there, the same statements run.
+  ASSERT_TRUE(db.exec("CREATE TABLE u (a INTEGER)"));
+  ASSERT_TRUE(db.exec("INSERT INTO u VALUES (1)"));
+  EXPECT_TRUE(db.exec(Sql("UPDATE u SET a = ") << 2));
+  EXPECT_EQ(db.query(Sql("SELECT a FROM u WHERE a = ") << 2).size(), 1u);
+  // A kept statement sees a table changed by another connection.
+  ASSERT_TRUE(db.exec(Sql("INSERT INTO t VALUES (") << 1 << ", 'x')"));
+  auto all = Sql("SELECT * FROM t WHERE a = ") << 1;
+  EXPECT_EQ(db.query(all)[0].names.size(), 2u);
+  {
+    Db other;
+    ASSERT_TRUE(other.open("t.db"));
+    ASSERT_TRUE(other.exec("ALTER TABLE t ADD COLUMN c INTEGER DEFAULT 3"));
+  }
+  auto rows = db.query(all);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].names, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(rows[0].integer("c"), 3);
+}
+
+TEST_F(DbStatements, ATransactionIsOneCommitSeenWhenMade) {
+  ASSERT_TRUE(db.exec("INSERT INTO t VALUES (1, 'x')"));
+  Db other;
+  ASSERT_TRUE(other.open("t.db"));
+  eng::detail::setSaveStepHook(countCommit);
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    commits.clear();
+    ASSERT_TRUE(db.begin());
+    for (int n = 2; n <= 4; ++n) ASSERT_TRUE(db.exec(Sql("UPDATE t SET a = ") << n));
+    // This connection reads its own writes; the other still the last commit.
+    EXPECT_EQ(count("SELECT a FROM t"), 4);
+    EXPECT_EQ(other.scalar("SELECT a FROM t"), 1);
+    EXPECT_TRUE(commits.empty());
+    if (keep) {
+      ASSERT_TRUE(db.commit());
+      EXPECT_EQ(commits.size(), 1u);
+      EXPECT_EQ(other.scalar("SELECT a FROM t"), 4);
+    } else {
+      db.rollback();
+      EXPECT_TRUE(commits.empty());
+      EXPECT_EQ(count("SELECT a FROM t"), 1);
+    }
+  }
+  // Outside a transaction every statement is its own commit; a scope's
+  // transaction commits at its end.
+  commits.clear();
+  ASSERT_TRUE(db.exec("UPDATE t SET a = 5"));
+  EXPECT_EQ(commits.size(), 1u);
+  {
+    Db::Transaction scope(db);
+    ASSERT_TRUE(db.exec("UPDATE t SET a = 6"));
+    ASSERT_TRUE(db.exec("UPDATE t SET b = 'y'"));
+  }
+  EXPECT_EQ(commits.size(), 2u);
+  EXPECT_EQ(other.scalar("SELECT a FROM t"), 6);
+  EXPECT_FALSE(db.commit());  // none open
+}
