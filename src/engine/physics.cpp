@@ -742,7 +742,7 @@ void holdResting() {
 void copyToObjects() {
   for (auto& up : g_world->bodies) {
     BodyImpl* impl = up.get();
-    if (impl->removed_ || !impl->b_ || impl->b_->GetType() == b2_staticBody) continue;
+    if (impl->removed_ || !impl->b_ || impl->type_ == BodyType::Static) continue;
     DisplayObject* o = impl->liveObject();
     if (!o) continue;
     b2Vec2 p = impl->b_->GetPosition();

@@ -94,6 +94,7 @@ struct State {
   std::mt19937_64 rng{1};
   std::vector<std::string> traceLines;
   bool initialised = false;
+  std::uint64_t resets = 0;  // a frame's loops stop when the engine is reset under them
   ~State() { alive = false; }
   static inline bool alive = true;
 };
@@ -281,20 +282,29 @@ void processInput() {
 
 void runFrameListeners() {
   auto& s = S();
-  std::vector<int> ids;
-  for (auto& [id, fn] : s.frameListeners) ids.push_back(id);
-  for (int id : ids) {
-    auto it = S().frameListeners.find(id);
-    if (it == S().frameListeners.end()) continue;
-    auto fn = it->second;  // the listener may remove itself
+  if (s.frameListeners.empty()) return;
+  // Listeners added meanwhile wait for the next frame: their ids come later.
+  const int last = s.frameListeners.rbegin()->first;
+  for (auto it = s.frameListeners.begin(); it != s.frameListeners.end() && it->first <= last;) {
+    const int id = it->first;
+    // Taken out while it runs, as the listener may remove itself.
+    std::function<void()> fn;
+    fn.swap(it->second);
     if (fn) fn();
+    auto& now = S().frameListeners;
+    if (auto back = now.find(id); back != now.end() && !back->second) back->second.swap(fn);
+    it = now.upper_bound(id);
   }
 }
 
 void runTimers() {
   auto& s = S();
-  auto list = s.timers;  // timers made while firing wait for the next frame
-  for (auto& t : list) {
+  const std::uint64_t resets = s.resets;
+  // Timers made while firing are added behind: they wait for the next frame.
+  const size_t count = s.timers.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (s.resets != resets) return;
+    Timer* t = s.timers[i].get();
     if (!t->active) continue;
     if (t->ownerGone()) {
       t->active = false;
@@ -312,6 +322,7 @@ void runTimers() {
     }
     TimerEvent ev;
     ev.count = t->count;
+    TimerHandle keep = s.timers[i];  // the callback may reset the engine
     auto fn = t->fn;
     if (fn) fn(ev);
     // An ended timer lets go of what its callback holds (handles kept by
@@ -323,9 +334,7 @@ void runTimers() {
             all.end());
 }
 
-void applyTween(Tween& t, double f) {
-  auto o = t.obj.lock();
-  if (!o) return;
+void applyTween(Tween& t, DisplayObject* o, double f) {
   auto lerp = [f](double a, double b) { return a + (b - a) * f; };
   if (t.p.x) o->x = lerp(t.sx, *t.p.x);
   if (t.p.y) o->y = lerp(t.sy, *t.p.y);
@@ -337,16 +346,20 @@ void applyTween(Tween& t, double f) {
 
 void runTweens() {
   auto& s = S();
-  auto list = s.tweens;
-  for (auto& t : list) {
+  const std::uint64_t resets = s.resets;
+  // Tweens made by a tween's end are added behind: they begin next frame.
+  const size_t count = s.tweens.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (s.resets != resets) return;
+    Tween* t = s.tweens[i].get();
     if (!t->active) continue;
-    if (t->objGone()) {
+    auto o = t->obj.lock();
+    if (!o || o->removed()) {
       t->active = false;
       t->p.onComplete = nullptr;
       continue;
     }
     if (s.now + kEps < t->begin) continue;
-    auto o = t->obj.lock();
     if (!t->started) {
       t->started = true;
       t->sx = o->x;
@@ -358,9 +371,10 @@ void runTweens() {
     }
     double f = t->p.time <= 0 ? 1.0 : std::clamp((s.now - t->begin) / t->p.time, 0.0, 1.0);
     if (f > 1.0 - 1e-9) f = 1.0;
-    applyTween(*t, f);
+    applyTween(*t, o.get(), f);
     if (f >= 1.0) {
       t->active = false;
+      TweenHandle keep = s.tweens[i];  // the end may reset the engine
       auto done = std::move(t->p.onComplete);
       t->p.onComplete = nullptr;
       if (done) done();
@@ -405,6 +419,7 @@ void resetState() {
   s.exitRequested = false;
   s.exitSent = false;
   s.traceLines.clear();
+  s.resets++;
 }
 
 }  // namespace

@@ -217,6 +217,34 @@ TEST_F(TimeTest, FrameListenersAddedOrRemovedDuringDispatch) {
   EXPECT_EQ(calls, want);
 }
 
+// A callback may restart the engine (a test, a return to the start): the rest
+// of that frame's timers and tweens belong to the engine that has gone.
+TEST_F(TimeTest, ACallbackThatRestartsTheEngineEndsItsFramesTimersAndTweens) {
+  std::vector<std::string> calls;
+  auto restart = [&](const std::string& who) {
+    calls.push_back(who);
+    EngineConfig cfg = config();
+    initEngine(cfg);
+    performWithDelay(0, [&] { calls.push_back("new timer"); });
+  };
+  performWithDelay(10, [&] { restart("timer"); });
+  performWithDelay(10, [&] { calls.push_back("old timer"); });
+  stepFrame();
+  auto r = newRect(&stage(), 0, 0, 10, 10);
+  TweenParams p;
+  p.time = 0;
+  p.onComplete = [&] { restart("tween"); };
+  tweenTo(r, p);
+  TweenParams q;
+  q.time = 0;
+  q.onComplete = [&] { calls.push_back("old tween"); };
+  tweenTo(r, q);
+  stepFrame();
+  stepFrame();
+  std::vector<std::string> want = {"timer", "new timer", "tween", "new timer"};
+  EXPECT_EQ(calls, want);
+}
+
 TEST_F(TimeTest, ClockWallSecondsAndSeededRandom) {
   EXPECT_EQ(nowMs(), 0);
   std::int64_t start = wallSeconds();
