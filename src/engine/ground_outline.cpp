@@ -120,7 +120,15 @@ class Columns {
       x0_ = std::min(x0_, q.xMin - kTouch);
       x1 = std::max(x1, q.xMax + kTouch);
     }
-    columns_ = static_cast<size_t>((x1 - x0_) / kWidth) + 1;
+    // 64 points wide, or wider in a very wide world: a few thousand at most.
+    // A piece without a finite place puts them all in one column.
+    double span = x1 - x0_;
+    if (!std::isfinite(span)) {
+      x0_ = 0;
+      span = 0;
+    }
+    width_ = std::max(kWidth, span / kMaxColumns);
+    columns_ = static_cast<size_t>(span / width_) + 1;
     // Each column's pieces side by side: first counted, then laid in.
     start_.assign(columns_ + 1, 0);
     for (const Poly& q : polys)
@@ -150,10 +158,13 @@ class Columns {
 
  private:
   static constexpr double kWidth = 64;  // points
+  static constexpr double kMaxColumns = 4096;
   size_t column(double x) const {
-    double c = std::floor((x - x0_) / kWidth);
-    return static_cast<size_t>(std::clamp(c, 0.0, static_cast<double>(columns_ - 1)));
+    double c = std::floor((x - x0_) / width_);
+    if (!(c > 0)) return 0;  // also a point that is not a number
+    return c >= static_cast<double>(columns_ - 1) ? columns_ - 1 : static_cast<size_t>(c);
   }
+  double width_ = kWidth;
   size_t columns_ = 0;
   std::vector<size_t> start_, in_;  // column c holds in_[start_[c]] .. in_[start_[c + 1] - 1]
   std::vector<unsigned> seen_;
