@@ -140,7 +140,17 @@ bool Db::open(const std::string& documentsName) {
   // The writer folds the log back, never a commit on the frame thread.
   sqlite3_wal_hook(h, afterCommit, nullptr);
   handle_ = h;
+  readSchema();
   return true;
+}
+
+void Db::readSchema() {
+  // Any read loads the schema and opens the log.
+  if (handle_) sqlite3_exec(handle_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+void Db::readSchemaAll() {
+  for (Db* d : everyDb()) d->readSchema();
 }
 
 void Db::changed() {

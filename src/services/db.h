@@ -74,6 +74,11 @@ class Db {
   // True when the file is not a database or is damaged (after a failed statement).
   bool fileDamaged() const;
 
+  // Every open connection reads the database's tables now (at its opening,
+  // and after a table was made), not at its next statement, which may come
+  // in the middle of a play: the pole test's first read would pay for it.
+  static void readSchemaAll();
+
   // Closes every open connection of the process (after the writer's work),
   // so that the file can be moved or replaced (a new run starts with none);
   // reopenAll() opens again those that closeAll(true) closed.
@@ -85,4 +90,5 @@ class Db {
   std::string name_;      // the documents name last opened
   bool reopen_ = false;   // closed by closeAll()
   void changed();         // a statement may have written
+  void readSchema();
 };

@@ -395,6 +395,7 @@ bool createLevelInfoTable(Db& db, int totalLevel) {
     db.exec("ROLLBACK;");
     return false;
   }
+  Db::readSchemaAll();
   return true;
 }
 
