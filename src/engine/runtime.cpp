@@ -227,6 +227,7 @@ void sendExitEvent() {
 
 void processInput() {
   auto& s = S();
+  if (s.queue.empty()) return;
   std::deque<Input> q;
   q.swap(s.queue);
   for (size_t i = 0; i < q.size(); ++i) {
