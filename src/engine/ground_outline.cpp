@@ -120,7 +120,15 @@ class Columns {
       x0_ = std::min(x0_, q.xMin - kTouch);
       x1 = std::max(x1, q.xMax + kTouch);
     }
-    columns_ = static_cast<size_t>((x1 - x0_) / kWidth) + 1;
+    // 64 points wide, or wider in a very wide world: a few thousand at most.
+    // A piece without a finite place puts them all in one column.
+    double span = x1 - x0_;
+    if (!std::isfinite(span)) {
+      x0_ = 0;
+      span = 0;
+    }
+    width_ = std::max(kWidth, span / kMaxColumns);
+    columns_ = static_cast<size_t>(span / width_) + 1;
     // Each column's pieces side by side: first counted, then laid in.
     start_.assign(columns_ + 1, 0);
     for (const Poly& q : polys)
@@ -150,10 +158,13 @@ class Columns {
 
  private:
   static constexpr double kWidth = 64;  // points
+  static constexpr double kMaxColumns = 4096;
   size_t column(double x) const {
-    double c = std::floor((x - x0_) / kWidth);
-    return static_cast<size_t>(std::clamp(c, 0.0, static_cast<double>(columns_ - 1)));
+    double c = std::floor((x - x0_) / width_);
+    if (!(c > 0)) return 0;  // also a point that is not a number
+    return c >= static_cast<double>(columns_ - 1) ? columns_ - 1 : static_cast<size_t>(c);
   }
+  double width_ = kWidth;
   size_t columns_ = 0;
   std::vector<size_t> start_, in_;  // column c holds in_[start_[c]] .. in_[start_[c + 1] - 1]
   std::vector<unsigned> seen_;
@@ -225,6 +236,7 @@ std::vector<Chain> link(const std::vector<Seg>& segs) {
     from[ends[e].second] = r;
   }
   const size_t none = n;
+  constexpr double kFar = 2 * kLink * kLink;  // a squared distance
   std::vector<size_t> next(n, none), prev(n, none);
   for (size_t i = 0; i < n; ++i) {
     Vec end = segs[i].b;
@@ -233,7 +245,9 @@ std::vector<Chain> link(const std::vector<Seg>& segs) {
     for (size_t r = from[i]; r < n && xs[r] <= end.x + kLink; ++r) {
       size_t j = byStart[r];
       if (j == i || prev[j] != none) continue;
-      double d = length(segs[j].a - end);
+      Vec gap = segs[j].a - end;
+      if (gap.x * gap.x + gap.y * gap.y > kFar) continue;  // surely beyond kLink
+      double d = length(gap);
       if (d <= bestD) {
         bestD = d;
         best = j;
@@ -246,15 +260,20 @@ std::vector<Chain> link(const std::vector<Seg>& segs) {
   }
   std::vector<Chain> chains;
   std::vector<bool> used(n, false);
+  size_t left = n;  // segments not yet on a chain
   for (size_t i = 0; i < n; ++i) {
     if (used[i]) continue;
     size_t first = i;
     while (prev[first] != none && prev[first] != i) first = prev[first];
     Chain c;
     c.closed = prev[first] != none;
+    c.v.reserve(left + 1);
+    c.tag.reserve(left);
+    c.material.reserve(left);
     size_t j = first;
     do {
       used[j] = true;
+      --left;
       c.v.push_back(segs[j].a);
       c.tag.push_back(segs[j].tag);
       c.material.push_back(segs[j].material);
@@ -267,35 +286,73 @@ std::vector<Chain> link(const std::vector<Seg>& segs) {
 }
 
 // Welds away edges too short to hold and joins straight runs of one material.
-// A join changes only the edge before the vertex, so the vertex before that
-// edge is the first one to look at again.
+// The edges are taken in order onto a stack; each one that joins the top
+// changes only that top edge, so the vertex below it is the next to look at.
+// On a closed chain the vertex where it closes is looked at last.
 void tidy(Chain& c) {
-  size_t j = 0;
-  while (c.tag.size() >= 2) {
-    size_t edges = c.tag.size();
-    if (j >= edges) return;
-    // Vertex k lies between edge j and edge j + 1.
-    size_t k = j + 1;
-    if (!c.closed && k >= edges) return;
-    size_t jn = (j + 1) % edges;
-    Vec a = c.v[j], b = c.v[k % c.v.size()], d = c.v[(k + 1) % c.v.size()];
-    double l1 = length(b - a), l2 = length(d - b);
-    bool straight = c.material[j] == c.material[jn] && l1 > 0 && l2 > 0 &&
+  const size_t edges = c.tag.size();
+  if (edges < 2) return;
+  // w holds the vertices of the edges so far; on a closed chain its last
+  // vertex is its first again.
+  std::vector<Vec> w;
+  std::vector<int> tag, material;
+  std::vector<double> len;
+  w.reserve(edges + 1);
+  tag.reserve(edges);
+  material.reserve(edges);
+  len.reserve(edges);
+  // Whether the vertex b between the edges a -> b (length l1) and b -> d
+  // (length l2) goes, and if so which edge's piece the joined edge keeps.
+  auto joins = [&](Vec a, Vec b, Vec d, double l1, double l2, size_t m1, size_t m2) {
+    bool straight = material[m1] == material[m2] && l1 > 0 && l2 > 0 &&
                     std::fabs(cross(b - a, d - b)) <= 1e-9 * l1 * l2 && dot(b - a, d - b) > 0;
-    if (!(l1 < kMinEdge || l2 < kMinEdge || straight)) {
-      ++j;
-      continue;
+    return l1 < kMinEdge || l2 < kMinEdge || straight;
+  };
+  // Joins the two top edges while they join.
+  auto joinTop = [&] {
+    while (tag.size() >= 2) {
+      size_t m = tag.size();
+      if (!joins(w[m - 2], w[m - 1], w[m], len[m - 2], len[m - 1], m - 2, m - 1)) return;
+      size_t keep = len[m - 2] >= len[m - 1] ? m - 2 : m - 1;
+      tag[m - 2] = tag[keep];
+      material[m - 2] = material[keep];
+      w[m - 1] = w[m];
+      w.pop_back();
+      tag.pop_back();
+      material.pop_back();
+      len.pop_back();
+      len[m - 2] = length(w[m - 1] - w[m - 2]);
     }
-    // The longer neighbour's piece keeps the joined edge.
-    size_t keep = l1 >= l2 ? j : jn;
-    c.tag[j] = c.tag[keep];
-    c.material[j] = c.material[keep];
-    c.v.erase(c.v.begin() + static_cast<long>(k % c.v.size()));
-    c.tag.erase(c.tag.begin() + static_cast<long>(jn));
-    c.material.erase(c.material.begin() + static_cast<long>(jn));
-    // Round the end of a closed chain the first edge went: look again from the start.
-    j = jn == 0 ? 0 : (j > 0 ? j - 1 : 0);
+  };
+  w.push_back(c.v[0]);
+  for (size_t j = 0; j < edges; ++j) {
+    w.push_back(c.v[(j + 1) % c.v.size()]);
+    tag.push_back(c.tag[j]);
+    material.push_back(c.material[j]);
+    len.push_back(length(w[w.size() - 1] - w[w.size() - 2]));
+    joinTop();
   }
+  if (c.closed) {
+    // The vertex where the chain closes, between the last edge and the first.
+    while (tag.size() >= 2) {
+      size_t e = tag.size();
+      if (!joins(w[e - 1], w[0], w[1], len[e - 1], len[0], e - 1, 0)) break;
+      size_t keep = len[e - 1] >= len[0] ? e - 1 : 0;
+      tag[e - 1] = tag[keep];
+      material[e - 1] = material[keep];
+      w.erase(w.begin());
+      w.back() = w[0];
+      tag.erase(tag.begin());
+      material.erase(material.begin());
+      len.erase(len.begin());
+      len.back() = length(w[w.size() - 1] - w[w.size() - 2]);
+      joinTop();
+    }
+    w.pop_back();
+  }
+  c.v = std::move(w);
+  c.tag = std::move(tag);
+  c.material = std::move(material);
 }
 
 std::vector<Edge> chainsToEdges(std::vector<Chain> chains) {
@@ -355,35 +412,41 @@ std::vector<Edge> Outline::update(const std::vector<Piece>& given) {
   State& old = *s_;
   State now;
   // The pieces that stay keep their place in the list and their faces' parts,
-  // unless a piece that came or went lies near them. The old pieces by key,
-  // to find each given piece among them:
-  std::vector<std::pair<std::uint64_t, size_t>> byKey(old.polys.size());
-  for (size_t i = 0; i < old.polys.size(); ++i) byKey[i] = {old.keys[i], i};
-  std::sort(byKey.begin(), byKey.end());
+  // unless a piece that came or went lies near them. Each given piece is
+  // looked for among the next few old ones first (pieces mostly keep their
+  // order), then among all of them by key.
+  std::vector<std::pair<std::uint64_t, size_t>> byKey;
   std::vector<size_t> from;  // the old index of each new piece, or none
   from.reserve(given.size());
   now.polys.reserve(given.size());
   now.keys.reserve(given.size());
   const size_t none = old.polys.size();
   std::vector<bool> kept(old.polys.size(), false);
-  size_t lastKept = 0;
+  size_t lastKept = 0, next = 0;
   bool inOrder = true;
   for (const Piece& p : given) {
     if (p.points.size() < 3) continue;
     std::uint64_t key = keyOf(p);
     size_t was = none;
-    // Among pieces alike, the first one not yet taken.
-    for (auto it = std::lower_bound(byKey.begin(), byKey.end(), std::pair<std::uint64_t, size_t>{key, 0});
-         it != byKey.end() && it->first == key; ++it) {
-      if (!kept[it->second] && samePiece(p, old.polys[it->second])) {
-        was = it->second;
-        break;
+    for (size_t q = next; q < std::min(next + 4, none) && was == none; ++q) {
+      if (!kept[q] && old.keys[q] == key && samePiece(p, old.polys[q])) was = q;
+    }
+    if (was == none && none > 0) {
+      if (byKey.empty()) {
+        byKey.resize(none);
+        for (size_t i = 0; i < none; ++i) byKey[i] = {old.keys[i], i};
+        std::sort(byKey.begin(), byKey.end());
+      }
+      for (auto it = std::lower_bound(byKey.begin(), byKey.end(), std::pair<std::uint64_t, size_t>{key, 0});
+           it != byKey.end() && it->first == key && was == none; ++it) {
+        if (!kept[it->second] && samePiece(p, old.polys[it->second])) was = it->second;
       }
     }
     if (was != none) {
       kept[was] = true;
       if (was < lastKept) inOrder = false;
       lastKept = was;
+      next = was + 1;
       now.polys.push_back(std::move(old.polys[was]));
       now.polys.back().tag = p.tag;
     } else {

@@ -80,6 +80,7 @@ struct World {
   b2Body* ground = nullptr;  // the ground bodies' merged outline
   bool groundDirty = false;  // a ground body came, went, moved or changed
   ground::Outline outline;   // kept between changes: only faces near a change are cut anew
+  std::vector<ground::Piece> groundPieces;  // the last outline's pieces, their room used again
   std::vector<GroundEdge> groundEdges;  // the fixtures of `ground`
   std::unique_ptr<b2World> w;
   std::uint64_t generation = 0;
@@ -766,7 +767,8 @@ void runDeferred() {
   }
 }
 
-// Wakes the dynamic bodies that touch or overlap a fixture of the outline.
+// Wakes the dynamic bodies that overlap a new fixture of the outline (a
+// sleeping body would not meet it).
 void wakeAt(b2Fixture* f) {
   struct Query : b2QueryCallback {
     bool ReportFixture(b2Fixture* g) override {
@@ -793,7 +795,8 @@ void rebuildGround() {
     size_t part;
   };
   std::vector<Material> materials;
-  std::vector<ground::Piece> pieces;
+  std::vector<ground::Piece>& pieces = wd.groundPieces;
+  size_t count = 0;
   // Parts alike in friction and bounce are one material of the outline.
   std::vector<std::pair<double, double>> kinds;
   auto kindOf = [&](const BodyPart& p) {
@@ -834,14 +837,17 @@ void rebuildGround() {
     for (size_t k = 0; k < impl->groundParts_.size(); ++k) materials.push_back({impl, k});
     for (size_t n = 0; n < impl->groundShapes_.size(); ++n) {
       size_t part = impl->groundShapes_[n].part;
-      pieces.push_back(impl->worldPieces_[n]);
-      pieces.back().tag = first + static_cast<int>(part);
-      pieces.back().material = kindOf(impl->groundParts_[part]);
+      if (count == pieces.size()) pieces.emplace_back();
+      ground::Piece& piece = pieces[count++];
+      piece.points.assign(impl->worldPieces_[n].points.begin(), impl->worldPieces_[n].points.end());
+      piece.tag = first + static_cast<int>(part);
+      piece.material = kindOf(impl->groundParts_[part]);
     }
   }
   auto metres = [](ground::Vec v) {
     return b2Vec2(static_cast<float>(v.x / kPointsPerMetre), static_cast<float>(v.y / kPointsPerMetre));
   };
+  pieces.resize(count);
   std::vector<GroundEdge> edges;
   std::vector<const Material*> edgeMaterials;
   for (const ground::Edge& e : wd.outline.update(pieces)) {
@@ -882,10 +888,10 @@ void rebuildGround() {
   }
   for (size_t i = 0; i < wd.groundEdges.size(); ++i) {
     if (stays[i]) continue;
+    // What touched it (all that it held up) wakes.
     b2Fixture* f = wd.groundEdges[i].fixture;
     for (b2ContactEdge* ce = wd.ground->GetContactList(); ce; ce = ce->next)
       if (ce->contact->GetFixtureA() == f || ce->contact->GetFixtureB() == f) ce->other->SetAwake(true);
-    wakeAt(f);
     wd.ground->DestroyFixture(f);
   }
   for (size_t i : fresh) {

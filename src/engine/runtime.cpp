@@ -115,8 +115,8 @@ void ensureRoots() {
 void collectHits(DisplayObject* o, double x, double y, bool tap, std::vector<DisplayObject*>& out) {
   if (!o->isVisible || o->removed()) return;
   if (o->kind() == Kind::Group) {
-    auto* g = static_cast<Group*>(o);
-    auto kids = g->children();
+    // Only looked at: the hit tests change nothing.
+    const auto& kids = static_cast<Group*>(o)->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) collectHits(it->get(), x, y, tap, out);
   }
   bool has = tap ? o->hasTapListeners() : o->hasTouchListeners();
@@ -227,6 +227,7 @@ void sendExitEvent() {
 
 void processInput() {
   auto& s = S();
+  if (s.queue.empty()) return;
   std::deque<Input> q;
   q.swap(s.queue);
   for (size_t i = 0; i < q.size(); ++i) {

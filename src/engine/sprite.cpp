@@ -82,15 +82,17 @@ std::shared_ptr<Sprite> newSprite(Group* parent, std::vector<std::string> frames
 }
 
 void advanceSprites() {
+  // Gone and removed sprites leave the list; a sprite's step touches only
+  // itself, so the list is walked in place.
   auto& r = registry();
-  std::vector<std::shared_ptr<Sprite>> live;
-  live.reserve(r.size());
-  for (const auto& w : r) {
-    auto s = w.lock();
-    if (s && !s->removed()) live.push_back(s);
-  }
-  r.assign(live.begin(), live.end());
-  for (auto& s : live) s->advance();
+  r.erase(std::remove_if(r.begin(), r.end(),
+                         [](const std::weak_ptr<Sprite>& w) {
+                           auto s = w.lock();
+                           if (!s || s->removed()) return true;
+                           s->advance();
+                           return false;
+                         }),
+          r.end());
 }
 
 }  // namespace eng

@@ -44,6 +44,9 @@ std::set<Db*>& everyDb() {
   return *all;
 }
 
+// How long a statement waits for a file another connection holds.
+constexpr int kBusyMs = 5000;
+
 // The log's length (in pages) at which the writer folds it back into the
 // database (SQLite's own default for the point of a checkpoint).
 constexpr int kFoldPages = 1000;
@@ -135,7 +138,7 @@ bool Db::open(const std::string& documentsName) {
     if (h) sqlite3_close_v2(h);
     return false;
   }
-  sqlite3_busy_timeout(h, 5000);
+  sqlite3_busy_timeout(h, kBusyMs);
   // A new file is made with a log at once; one that is there already is
   // switched by the start-up check, once it has found the file sound (a
   // damaged file is kept aside as it was).
@@ -144,10 +147,24 @@ bool Db::open(const std::string& documentsName) {
   // The writer folds the log back, never a commit on the frame thread.
   sqlite3_wal_hook(h, afterCommit, nullptr);
   handle_ = h;
+  readSchema();
   prepare("BEGIN IMMEDIATE");
   prepare("COMMIT");
   prepare("ROLLBACK");
   return true;
+}
+
+void Db::readSchema() {
+  if (!handle_) return;
+  // Any read loads the schema and opens the log. A file that is busy is left
+  // to the next statement, which waits for it as it always did.
+  sqlite3_busy_timeout(handle_, 0);
+  sqlite3_exec(handle_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  sqlite3_busy_timeout(handle_, kBusyMs);
+}
+
+void Db::readSchemaAll() {
+  for (Db* d : everyDb()) d->readSchema();
 }
 
 void Db::changed() {

@@ -117,6 +117,10 @@ class Db {
     Db& db_;
     bool open_;
   };
+  // Every open connection reads the database's tables now (at its opening,
+  // and after a table was made), not at its next statement, which may come
+  // in the middle of a play: the pole test's first read would pay for it.
+  static void readSchemaAll();
 
   // Closes every open connection of the process (after the writer's work),
   // so that the file can be moved or replaced (a new run starts with none);
@@ -136,4 +140,5 @@ class Db {
   // cannot be prepared as one statement (it is then run as text).
   sqlite3_stmt* prepared(const Sql& sql);
   bool run(const Sql& sql);
+  void readSchema();
 };

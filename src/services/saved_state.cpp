@@ -430,6 +430,7 @@ bool createLevelInfoTable(Db& db, int totalLevel) {
     db.rollback();
     return false;
   }
+  Db::readSchemaAll();
   return true;
 }
 

@@ -118,6 +118,9 @@ TEST(GroundOutline, KeptOutlineFollowsChangesExactlyAsOneLaidAfresh) {
   expectSame(kept.update(pieces), eng::ground::outline(pieces), "a piece twice");
   expectSame(kept.update({}), {}, "all gone");
   expectSame(kept.update(pieces), eng::ground::outline(pieces), "all back");
+  pieces.push_back(rect(1e12, 0, 1e12 + 10, 10, 99, 0));  // far off in a very wide world
+  expectSame(kept.update(pieces), eng::ground::outline(pieces), "one far off");
+  EXPECT_NE(find(kept.update(pieces), {1e12, 0}, {1e12 + 10, 0}), nullptr);
 }
 
 }  // namespace
