@@ -188,9 +188,11 @@ void resetPlatform() {
 std::string documentsDir() { return config().dataDir; }
 
 std::string documentsPath(const std::string& name) {
-  std::string d = documentsDir();
+  const std::string& d = config().dataDir;
   if (d.empty()) return name;
-  return (fs::path(d) / name).string();
+  // As fs::path's operator/ joins them, without taking both apart.
+  if (!name.empty() && name.front() == '/') return name;
+  return d.back() == '/' ? d + name : d + '/' + name;
 }
 
 std::optional<std::string> readDocument(const std::string& name) {
