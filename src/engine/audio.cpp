@@ -215,8 +215,9 @@ int playSound(const SoundHandle& snd, int loops, int channel) {
       if (!busy(c)) channel = c;
     if (channel == 0) return 0;  // every free channel is taken
   }
-  trace("sound " + soundFile(snd) + " channel=" + std::to_string(channel) +
-        " loops=" + std::to_string(loops));
+  if (tracing())
+    trace("sound " + soundFile(snd) + " channel=" + std::to_string(channel) +
+          " loops=" + std::to_string(loops));
   // A channel plays one sound: a new one replaces what was there.
   bool silent = !snd || snd->missing;
   if (real()) {
@@ -239,7 +240,8 @@ void stopChannel(int channel) {
   auto& s = st();
   start();
   if (channel != 0 && !validChannel(channel)) return;
-  trace(channel == 0 ? std::string("stop channel=all") : "stop channel=" + std::to_string(channel));
+  if (tracing())
+    trace(channel == 0 ? std::string("stop channel=all") : "stop channel=" + std::to_string(channel));
   if (real()) {
     Mix_HaltChannel(channel - 1);  // -1: all
   } else if (channel == 0) {
@@ -286,8 +288,9 @@ void setVolume(int channel, double v) {
   if (channel != 0 && !validChannel(channel)) return;
   if (!(v >= 0)) v = 0;
   if (v > 1) v = 1;
-  trace("volume channel=" + (channel == 0 ? std::string("all") : std::to_string(channel)) + " " +
-        formatVolume(v));
+  if (tracing())
+    trace("volume channel=" + (channel == 0 ? std::string("all") : std::to_string(channel)) + " " +
+          formatVolume(v));
   if (channel == 0) {
     s.allVolume = v;
     s.vol.fill(v);

@@ -717,6 +717,11 @@ const EngineConfig& config() { return S().cfg; }
 
 // ---- trace and console --------------------------------------------------------------------------------------
 
+bool tracing() {
+  const auto& s = S();
+  return (s.cfg.trace && !detail::quietTrace) || s.cfg.keepTrace;
+}
+
 void trace(const std::string& text) {
   auto& s = S();
   const bool print = s.cfg.trace && !detail::quietTrace;

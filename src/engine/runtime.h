@@ -190,6 +190,9 @@ const EngineConfig& config();
 // is on, kept in memory only when keepTrace is set: a long run with neither
 // holds no trace at all.
 void trace(const std::string& text);
+// Whether trace() would print or keep a line: a line costly to build is built
+// only then.
+bool tracing();
 const std::vector<std::string>& traceLines();
 void clearTrace();
 
