@@ -45,7 +45,9 @@ PlatformState& P() {
 // of that name) or cannot be read. With followLinks false a symbolic link is
 // never opened: it reads as nothing.
 std::optional<std::string> readWhole(const std::string& path, bool followLinks = true) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+  // Non-blocking, so that a pipe or a device in the file's place is refused
+  // below rather than waited on.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -13,7 +13,7 @@ namespace eng {
 std::string documentsDir();
 std::string documentsPath(const std::string& name);
 // Documents are never read through a symbolic link: a link reads as missing
-// and documentExists() is false for it.
+// and documentExists() is false for it. Only a regular file is read.
 std::optional<std::string> readDocument(const std::string& name);
 // Atomic: a temporary file in the same folder, flushed, then renamed over the
 // old one. False (with a console line) when the folder cannot be written.

@@ -219,11 +219,13 @@ std::optional<std::string> readDocumentText(const std::string& name) {
   auto it = unsaved().find(name);
   if (it != unsaved().end()) return it->second;
   if (auto saved = eng::unsavedDocument(name)) return saved;
+  // Only a regular file is read, never through a link; what else is there
+  // is looked at only when the read fails.
+  std::optional<std::string> text = eng::readDocument(name);
+  if (text) return text;
   std::error_code ec;
   const auto st = fs::symlink_status(eng::documentsPath(name), ec);
-  std::optional<std::string> text;
-  if (fs::is_regular_file(st)) text = eng::readDocument(name);
-  if (!text && fs::exists(st) && unreadable().insert(name).second) {
+  if (fs::exists(st) && unreadable().insert(name).second) {
     eng::logLine(name +
                  (fs::is_symlink(st) ? " is a link, which the game never follows" : " is there but cannot be read") +
                  "; it is left untouched and this run's changes to it are kept in memory only.");

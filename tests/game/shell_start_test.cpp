@@ -239,20 +239,33 @@ TEST_F(GameTest, LostOrDamagedDatabaseIsMadeAgain) {
 }
 
 TEST_F(GameTest, SavedFileThatCannotBeReadIsNeverWrittenOver) {
-  startToMenu();
-  // Something that is there but cannot be read as a file (a folder here;
-  // a file without read permission behaves the same for a normal user).
-  std::filesystem::remove(docPath("level.txt"));
-  std::filesystem::create_directory(docPath("level.txt"));
-  testsupport::writeFile(docPath("level.txt") / "keep", "progress");
-  ::testing::internal::CaptureStderr();
-  startToMenu();
-  std::string console = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(console.find("level.txt is there but cannot be read"), std::string::npos) << console;
-  EXPECT_TRUE(std::filesystem::is_directory(docPath("level.txt")));
-  EXPECT_EQ(docText("level.txt/keep"), "progress");
-  // The game still runs: the level selection opens.
-  tapButton("playButton");
-  run(500);
-  EXPECT_EQ(eng::currentScene(), "levelSelection");
+  // Something that is there but cannot be read as a file: a folder (a file
+  // without read permission behaves the same for a normal user), and a named
+  // pipe, which a read must not wait on.
+  for (bool pipe : {false, true}) {
+    SCOPED_TRACE(pipe ? "pipe" : "folder");
+    startToMenu();
+    std::filesystem::remove_all(docPath("level.txt"));
+    if (pipe) {
+      ASSERT_EQ(mkfifo(docPath("level.txt").c_str(), 0644), 0);
+    } else {
+      std::filesystem::create_directory(docPath("level.txt"));
+      testsupport::writeFile(docPath("level.txt") / "keep", "progress");
+    }
+    ::testing::internal::CaptureStderr();
+    startToMenu();
+    std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find("level.txt is there but cannot be read"), std::string::npos) << console;
+    if (pipe) {
+      EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(docPath("level.txt"))));
+    } else {
+      EXPECT_TRUE(std::filesystem::is_directory(docPath("level.txt")));
+      EXPECT_EQ(docText("level.txt/keep"), "progress");
+    }
+    // The game still runs: the level selection opens.
+    tapButton("playButton");
+    run(500);
+    EXPECT_EQ(eng::currentScene(), "levelSelection");
+    stopApp();
+  }
 }
