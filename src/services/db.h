@@ -133,7 +133,8 @@ class Db {
   std::string name_;      // the documents name last opened
   bool reopen_ = false;   // closed by closeAll()
   // Prepared statements by shape, kept for the connection's life; a shape
-  // that holds more than one statement maps to null (run as text).
+  // that cannot serve as one bound statement (see prepared()) maps to null
+  // and runs as text.
   std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
   void changed();         // a statement may have written
   // The prepared statement for the SQL, reset and bound, or null when it
