@@ -89,6 +89,11 @@ struct World {
   bool destroying = false;  // inside DestroyBody: no contact callbacks
   bool debugDraw = false;
   std::vector<std::unique_ptr<BodyImpl>> bodies;  // creation order
+  // The bodies that are not static, in creation order: the only ones whose
+  // objects follow them and that can be held at rest. Made again from
+  // `bodies` when a body came, went or changed its type.
+  std::vector<BodyImpl*> moving;
+  bool movingStale = true;
   std::unordered_map<const DisplayObject*, BodyImpl*> byObject;
   std::vector<std::shared_ptr<JointImpl>> joints;
   std::vector<std::function<void()>> deferred;
@@ -401,6 +406,7 @@ class BodyImpl : public Body {
   void setType(BodyType t) override {
     act([=, this](b2Body* b) {
       type_ = t;
+      if (g_world) g_world->movingStale = true;
       groundChanged();
       b->SetType(t == BodyType::Static ? b2_staticBody : t == BodyType::Dynamic ? b2_dynamicBody : b2_kinematicBody);
     });
@@ -675,6 +681,18 @@ void compactBodies() {
     if (p->removed_) g_oldBodies.push_back(std::move(p));
   }
   v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
+  g_world->movingStale = true;
+}
+
+const std::vector<BodyImpl*>& movingBodies() {
+  World& wd = *g_world;
+  if (wd.movingStale) {
+    wd.moving.clear();
+    for (auto& up : wd.bodies)
+      if (up->type_ != BodyType::Static) wd.moving.push_back(up.get());
+    wd.movingStale = false;
+  }
+  return wd.moving;
 }
 
 void syncBeforeStep() {
@@ -703,8 +721,7 @@ void syncBeforeStep() {
 }
 
 void holdResting() {
-  for (auto& up : g_world->bodies) {
-    BodyImpl* impl = up.get();
+  for (BodyImpl* impl : movingBodies()) {
     b2Body* b = impl->b_;
     if (impl->removed_ || !b || impl->sleepingAllowed_ || b->GetType() != b2_dynamicBody || !b->IsEnabled()) continue;
     bool slow = b->GetLinearVelocity().LengthSquared() <= b2_linearSleepTolerance * b2_linearSleepTolerance &&
@@ -740,8 +757,7 @@ void holdResting() {
 }
 
 void copyToObjects() {
-  for (auto& up : g_world->bodies) {
-    BodyImpl* impl = up.get();
+  for (BodyImpl* impl : movingBodies()) {
     if (impl->removed_ || !impl->b_ || impl->type_ == BodyType::Static) continue;
     DisplayObject* o = impl->liveObject();
     if (!o) continue;
@@ -998,6 +1014,7 @@ Body* add(const ObjPtr& obj, BodyType type, const std::vector<BodyPart>& parts, 
     old->removed_ = true;
   }
   g_world->bodies.push_back(std::make_unique<BodyImpl>(obj, type));
+  g_world->movingStale = true;
   BodyImpl* impl = g_world->bodies.back().get();
   impl->ground_ = ground;
   g_world->byObject[obj.get()] = impl;
