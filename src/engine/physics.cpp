@@ -633,26 +633,29 @@ void createB2Body(BodyImpl* impl, const std::vector<BodyPart>& parts) {
   }
 }
 
-// Wakes the bodies that a static or kinematic body touches or overlaps after
-// it was moved, so that they meet it (sleeping bodies ignore static ones).
-void wakeAround(b2Body* moved) {
-  for (b2ContactEdge* ce = moved->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
+// Wakes the dynamic bodies other than the fixture's own that overlap it.
+void wakeOverlapping(b2Fixture* f) {
   struct Query : b2QueryCallback {
     b2Body* self;
-    bool ReportFixture(b2Fixture* f) override {
-      b2Body* b = f->GetBody();
+    bool ReportFixture(b2Fixture* g) override {
+      b2Body* b = g->GetBody();
       if (b != self && b->GetType() == b2_dynamicBody) b->SetAwake(true);
       return true;
     }
   } q;
-  q.self = moved;
-  for (b2Fixture* f = moved->GetFixtureList(); f; f = f->GetNext()) {
-    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-      b2AABB box;
-      f->GetShape()->ComputeAABB(&box, moved->GetTransform(), i);
-      g_world->w->QueryAABB(&q, box);
-    }
+  q.self = f->GetBody();
+  for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, q.self->GetTransform(), i);
+    g_world->w->QueryAABB(&q, box);
   }
+}
+
+// Wakes the bodies that a static or kinematic body touches or overlaps after
+// it was moved, so that they meet it (sleeping bodies ignore static ones).
+void wakeAround(b2Body* moved) {
+  for (b2ContactEdge* ce = moved->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
+  for (b2Fixture* f = moved->GetFixtureList(); f; f = f->GetNext()) wakeOverlapping(f);
 }
 
 void destroyImpl(BodyImpl* impl) {
@@ -783,19 +786,6 @@ void runDeferred() {
   }
 }
 
-// Wakes the dynamic bodies that overlap a new fixture of the outline (a
-// sleeping body would not meet it).
-void wakeAt(b2Fixture* f) {
-  struct Query : b2QueryCallback {
-    bool ReportFixture(b2Fixture* g) override {
-      if (g->GetBody()->GetType() == b2_dynamicBody) g->GetBody()->SetAwake(true);
-      return true;
-    }
-  } q;
-  b2AABB box;
-  f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
-  g_world->w->QueryAABB(&q, box);
-}
 
 // Lays the outline of the ground bodies anew: one static body of one-sided
 // edges, each edge with the material of the body part it came from. The
@@ -918,7 +908,7 @@ void rebuildGround() {
     b2FixtureDef fd = fixtureDef(m.impl->groundParts_[m.part], &edge);
     fd.userData.pointer = reinterpret_cast<uintptr_t>(m.impl);
     e.fixture = wd.ground->CreateFixture(&fd);
-    wakeAt(e.fixture);
+    wakeOverlapping(e.fixture);  // a sleeping body would not meet it
   }
   wd.groundEdges = std::move(edges);
 }

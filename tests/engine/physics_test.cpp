@@ -52,6 +52,19 @@ class PhysicsTest : public EngineTest {
     }
   }
   bool asGround = false;
+  // The road as ground and, above it from x 1000, a deck of ten ground
+  // planks 10 wide (a breaking bridge's), returned from the left.
+  std::vector<ObjPtr> addRoadAndDeck() {
+    asGround = true;
+    addFloor();
+    std::vector<ObjPtr> planks;
+    for (int k = 0; k < 10; ++k) {
+      auto p = newRect(world.get(), 1000 + 10 * k, 150, 10, 5);
+      physics::addGround(p, {kFloor});
+      planks.push_back(p);
+    }
+    return planks;
+  }
   std::shared_ptr<Sprite> addCar(double x = 150, double y = 203) {
     auto car = newSprite(world.get(), {"car-1.png"}, 118, 56);
     car->x = x;
@@ -419,14 +432,7 @@ TEST_F(PhysicsTest, GroundPiecesKeepTheirNamesInContactsAndTheirStepsAndGoWhenRe
 // Ground pieces going one by one (a breaking bridge) lay the outline anew
 // each time: a car resting on the road meanwhile stays exactly where it is.
 TEST_F(PhysicsTest, CarAtRestStaysPutWhileGroundPiecesGo) {
-  asGround = true;
-  addFloor();
-  std::vector<ObjPtr> planks;
-  for (int k = 0; k < 10; ++k) {
-    auto p = newRect(world.get(), 1000 + 10 * k, 150, 10, 5);
-    physics::addGround(p, {kFloor});
-    planks.push_back(p);
-  }
+  auto planks = addRoadAndDeck();
   auto car = addCar();
   runFor(1000);
   double x = car->x, y = car->y;
@@ -442,14 +448,7 @@ TEST_F(PhysicsTest, CarAtRestStaysPutWhileGroundPiecesGo) {
 // rests on edges that stay keeps its contacts (no contact ends or begins),
 // and a sleeping body on a piece that goes wakes and falls.
 TEST_F(PhysicsTest, GroundPieceGoingLeavesContactsElsewhereAndWakesWhatRestedOnIt) {
-  asGround = true;
-  addFloor();
-  std::vector<ObjPtr> planks;
-  for (int k = 0; k < 10; ++k) {
-    auto p = newRect(world.get(), 1000 + 10 * k, 150, 10, 5);
-    physics::addGround(p, {kFloor});
-    planks.push_back(p);
-  }
+  auto planks = addRoadAndDeck();
   auto box = newRect(world.get(), 300, 200, 20, 20);
   Body* boxBody = physics::addBody(box, BodyType::Dynamic, {BodyPart{15, 0.5, 0, {}}});
   boxBody->setSleepingAllowed(false);
