@@ -23,6 +23,7 @@ namespace {
 
 constexpr double kCentreX = 240;
 constexpr double kCentreY = -160;  // 160 above the top edge: a slide of 320 centres it
+constexpr double kSkinPanelH = 275;  // the skin level-complete panel's height
 
 using ButtonPtr = std::shared_ptr<eng::Button>;
 using ReleaseFn = std::function<void(eng::Button&)>;
@@ -300,7 +301,7 @@ eng::GroupPtr levelCompleteScreen(const PanelContext& ctxIn) {
   const bool tutorial = st->layout == CompleteLayout::Tutorial;
 
   if (gameComplete) newImageRect(g, "gamecomplete.png", 411, 298, kCentreX, kCentreY);
-  else if (skin) newImageRect(g, "levelcomplete-4.png", 226, 275, kCentreX, kCentreY);
+  else if (skin) newImageRect(g, "levelcomplete-4.png", 226, kSkinPanelH, kCentreX, kCentreY);
   else newImageRect(g, "levelcomplete.png", 390, 275, kCentreX, kCentreY);
 
   st->starY = kCentreY - 70;
@@ -368,10 +369,12 @@ eng::GroupPtr levelCompleteScreen(const PanelContext& ctxIn) {
       break;
   }
 
-  // The tip, at the top of the panel, comes in with the stars of a 1- or 2-star
-  // result. It is placed from the panel's own slide target, so that it lands
-  // at screen y 14 also where the panel slides in 20 higher (skin 4).
-  const double tipY = kCentreY - 146 + (kPanelSlide - levelCompletePanelY(level));
+  // The tip comes in with the stars of a 1- or 2-star result. Above the
+  // panel's title it lands at screen y 0 to 28 where the panel slides to
+  // y 320. The skin panel slides 20 higher, so its title fills the top of the
+  // screen: there the tip lies just under the panel's foot (screen y 279 to
+  // 307), over none of its words.
+  const double tipY = skin ? kCentreY + kSkinPanelH / 2 + 15.5 : kCentreY - 146;
   st->tip = newImageRect(g, tipFile, 415, 28, kCentreX, tipY);
   st->tip->name = "tip";
   st->tip->alpha = 0;

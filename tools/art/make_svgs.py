@@ -51,12 +51,16 @@ def bleed(p, margin=3.0):
     return p
 
 
-def scene_plain(w, h, theme):
-    return bleed(world.scenery(theme, w, h))
+def scene_plain(w, h, theme, **kw):
+    return bleed(world.scenery(theme, w, h, **kw))
 
 
 def road_plain(w, h, theme):
     return bleed(world.road(theme, w, h))
+
+
+def block_tile(w, h, *args, **kw):
+    return bleed(world.block_pic(w, h, *args, **kw))
 
 
 def result_panel(w, h, fn, *args, neon_labels=False, **kw):
@@ -197,8 +201,11 @@ add("flame.png", 256, 256, world.flame)
 add("spark.png", 8, 8, world.soft_dot, "#ffffff", "#ffffff")
 
 # --- scenery and roads ---------------------------------------------------------------
-add("sky.png", 960, 230, scene_plain, 1)
-add("background3.png", 960, 231, scene_plain, 2)
+# The levels lay each backdrop beside its mirror image (joined at its right
+# edge, then again at its left edge): a sun in the middle stays 960 from its
+# mirror image at both joins, so a screen never shows two.
+add("sky.png", 960, 230, scene_plain, 1, sun=0.5)
+add("background3.png", 960, 231, scene_plain, 2, sun=0.5)
 add("background2.png", 960, 227, scene_plain, 3)
 add("background4.png", 960, 227, scene_plain, 4)
 add("floorLine.png", 960, 100, road_plain, 1)
@@ -244,10 +251,10 @@ add("slope_36_1.png", 380, 80, world.start_hill)
 add("slope_38.png", 754, 85, world.plateau_climb, 0.63, "grass")
 add("slope_38-4.png", 684, 85, world.plateau_climb, 0.59, "neon")
 add("slop_43.png", 1380, 190, world.big_hill)
-add("slope_no_32.png", 730, 120, world.block_pic, "grass", 0.03)
-add("slope_no_32-4.png", 600, 77, world.block_pic, "neon", 0.04, neon=True)
-add("slope_rect.png", 200, 60, world.block_pic, "rock", 0.03)
-add("slope_rect-4.png", 200, 70, world.block_pic, "neon", 0.03, neon=True)
+add("slope_no_32.png", 730, 120, block_tile, "grass", 0.03)
+add("slope_no_32-4.png", 600, 77, block_tile, "neon", 0.04, neon=True)
+add("slope_rect.png", 200, 60, block_tile, "rock", 0.03)
+add("slope_rect-4.png", 200, 70, block_tile, "neon", 0.03, neon=True)
 add("slope-no-47.png", 434, 143, world.plateau_climb, 0.45, "grass")
 add("level.png", 167, 70, world.half_curve)
 add("level-4.png", 156, 70, world.half_curve, neon=True)

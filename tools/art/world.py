@@ -169,11 +169,12 @@ def tree(x, y, s, dark="#2f8f2f", light="#56c24a"):
     return trunk + crown + shine
 
 
-def scenery_day(p, W, H):
-    """Theme 1: bright sky, sun, clouds, rolling green hills."""
+def scenery_day(p, W, H, sun=0.82):
+    """Theme 1: bright sky, sun, clouds, rolling green hills. `sun` is the sun's
+    x as a fraction of the width."""
     p.add(rect(0, 0, W, H, fill=p.lin([(0, "#4aa8ff"), (0.7, "#a9dcff"), (1, "#d9f1ff")])))
-    p.add(circle(W * 0.82, H * 0.2, H * 0.11, fill="#fff2a0", opacity="0.5"))
-    p.add(circle(W * 0.82, H * 0.2, H * 0.08, fill="#ffe44d", stroke="#ffb300", stroke_width="2"))
+    p.add(circle(W * sun, H * 0.2, H * 0.11, fill="#fff2a0", opacity="0.5"))
+    p.add(circle(W * sun, H * 0.2, H * 0.08, fill="#ffe44d", stroke="#ffb300", stroke_width="2"))
     for (cx, cy, s) in [(0.08, 0.2, 0.9), (0.33, 0.12, 0.7), (0.55, 0.28, 1.0), (0.7, 0.1, 0.6), (0.93, 0.35, 0.8)]:
         p.add(cloud(W * cx, H * cy, s * H / 227))
     far = hills_path(W, H * 0.8, H * 0.22, 3, n=6)
@@ -186,11 +187,11 @@ def scenery_day(p, W, H):
         p.add(tree(x, H * (0.9 + 0.04 * rnd.random()), 0.75 * H / 227))
 
 
-def scenery_desert(p, W, H):
-    """Theme 2: warm desert afternoon, mesas and cacti."""
+def scenery_desert(p, W, H, sun=0.25):
+    """Theme 2: warm desert afternoon, mesas and cacti (`sun` as for the day)."""
     p.add(rect(0, 0, W, H, fill=p.lin([(0, "#ff9f5a"), (0.55, "#ffd38a"), (1, "#fff0c4")])))
-    p.add(circle(W * 0.25, H * 0.33, H * 0.13, fill="#fff6c0", opacity="0.6"))
-    p.add(circle(W * 0.25, H * 0.33, H * 0.1, fill="#fff3a0", stroke="#ff9a1f", stroke_width="2"))
+    p.add(circle(W * sun, H * 0.33, H * 0.13, fill="#fff6c0", opacity="0.6"))
+    p.add(circle(W * sun, H * 0.33, H * 0.1, fill="#fff3a0", stroke="#ff9a1f", stroke_width="2"))
     s = H / 231
     mesas = [(0.02, 0.55, 0.2), (0.3, 0.62, 0.16), (0.55, 0.5, 0.22), (0.83, 0.6, 0.15)]
     for (x, top, wdt) in mesas:
@@ -304,9 +305,9 @@ def scenery_night(p, W, H):
 SCENERY = {1: scenery_day, 2: scenery_desert, 3: scenery_city, 4: scenery_night}
 
 
-def scenery(theme, w, h):
+def scenery(theme, w, h, **kw):
     p = Pic(w, h)
-    SCENERY[theme](p, w, h)
+    SCENERY[theme](p, w, h, **kw)
     return p
 
 
@@ -665,15 +666,18 @@ def big_hill():
 
 
 def block_pic(w, h, style="rock", top_frac=0.04, neon=False):
-    """A raised block, platform or plateau: flat top, solid body."""
+    """A raised block, platform or plateau: flat top, solid body. The levels lay
+    these side by side (a plateau beside its mirror image, steps going down), so
+    the left and right edges carry no outline: the body runs on into the
+    neighbour's, and only the top and the foot are outlined."""
     p = Pic(w, h)
     v = max(1.5, h * top_frac)
     ground_art(p, [(0, v), (w, v)], h, "neon" if neon else style, bottom=h)
     if not neon:
         # masonry joints
         for y in range(int(v + 14), int(h), 14):
-            p.add(line(2, y, w - 2, y, stroke=INK, stroke_width="0.8", opacity="0.3"))
-    p.add(rect(0.8, v, w - 1.6, h - v - 0.8, fill="none", stroke=NINK if neon else INK, stroke_width="1.8"))
+            p.add(line(0, y, w, y, stroke=INK, stroke_width="0.8", opacity="0.3"))
+    p.add(line(0, h - 0.9, w, h - 0.9, stroke=NINK if neon else INK, stroke_width="1.8"))
     return p
 
 
@@ -895,21 +899,42 @@ def leaf_beam(w, h, far=False):
 
 
 def crane():
-    """Crane.png 130 x 77: the crane's cradle; the two cables hang at image x 13 and 118."""
+    """Crane.png 130 x 77: the crane's lifting beam and its two slings; the
+    cables end on the beam at image x 13 and 118.
+
+    The game draws it over the car with the car's centre 1.5 to 9.5 below the
+    picture's bottom edge and 2 left of its middle, so the car's roof and
+    windows lie in the lower third of the picture between x 22 and 106, and
+    its wheels lie below the picture. The slings therefore hang outside the
+    cabin and hold the car by its ends: a strap round the boot at the back
+    and one round the bonnet at the front, each closed by a hook at the
+    picture's foot, and nothing crosses the windows."""
     w, h = 130, 77
     p = Pic(w, h)
-    # top beam where the cables end
+    strap = "#ff9a1f"
+    # the straps, from the beam's shackles down to the car's ends (drawn first:
+    # the beam covers their tops)
+    for (xt, xb) in ((13, 8.5), (118, 121)):
+        d = "M%g,18 L%g,70" % (xt, xb)
+        p.add(path(d, stroke=INK, stroke_width="7", stroke_linecap="round", fill="none"))
+        p.add(path(d, stroke=strap, stroke_width="4.2", stroke_linecap="round", fill="none"))
+        p.add(path("M%g,30 L%g,58" % (xt + (xb - xt) * 0.23, xt + (xb - xt) * 0.77), stroke=WHITE, stroke_width="1",
+                   opacity="0.55", fill="none"))
+    # the hooks that close the straps under the boot's and the bonnet's lip
+    for (x, inward) in ((8.5, 1), (121, -1)):
+        hook = "M%g,64 L%g,73 Q%g,76.5 %g,73.5 L%g,71" % (x, x, x + inward * 1.5, x + inward * 5, x + inward * 6)
+        p.add(path(hook, stroke=INK, stroke_width="4.6", stroke_linecap="round", stroke_linejoin="round", fill="none"))
+        p.add(path(hook, stroke="#c9ced8", stroke_width="2.2", stroke_linecap="round", stroke_linejoin="round", fill="none"))
+        p.add(rect(x - 3.5, 61, 7, 5, rx=1.5, fill="#8d95a6", stroke=INK, stroke_width="1.2"))
+    # the lifting beam where the cables end, with its shackles
     p.add(rect(4, 2, 122, 12, rx=3, fill="#ffd21f", stroke=INK, stroke_width="2"))
     for k in range(0, 8):
         p.add(poly([(10 + k * 15, 3), (17 + k * 15, 3), (12 + k * 15, 13), (5 + k * 15, 13)], fill=INK, opacity="0.85"))
     p.add(rect(4, 2, 122, 12, rx=3, fill="none", stroke=INK, stroke_width="2"))
-    for x in (13, 117):
+    for x in (13, 118):
         p.add(circle(x, 8, 3, fill="#c9ced8", stroke=INK, stroke_width="1.2"))
-    # arms and cradle
-    p.add(path("M20,14 L14,66 M110,14 L116,66", stroke=INK, stroke_width="6", stroke_linecap="round"))
-    p.add(path("M20,14 L14,66 M110,14 L116,66", stroke="#ff9a1f", stroke_width="3", stroke_linecap="round"))
-    p.add(rect(6, 62, 118, 10, rx=3, fill="#ff9a1f", stroke=INK, stroke_width="2"))
-    p.add(path("M12,66 L6,75 M118,66 L124,75", stroke=INK, stroke_width="3", stroke_linecap="round"))
+        p.add(path("M%g,14 Q%g,21 %g,21 Q%g,21 %g,14" % (x - 3.5, x - 3.5, x, x + 3.5, x + 3.5), fill="none", stroke=INK,
+                   stroke_width="2"))
     return p
 
 
