@@ -5,7 +5,7 @@
 # (NAME@2x.png).
 #
 #   tools/screenshots.sh                       the screens below
-#   tools/screenshots.sh [--wait MS] --level N METER [--out DIR] ...
+#   tools/screenshots.sh [--wait MS] [--at MS,...] --level N METER [--out DIR] ...
 #                                              level N as a player first sees it
 #
 # The screens: the menu, the level selection, level 2 before Go (the speed
@@ -15,7 +15,8 @@
 # it passed: level-N (Go shown, the speed set to METER) and level-N-result
 # (the panel after the run), into DIR (default docs/screenshots/). Go is
 # pressed MS after entering the level (--wait, for the levels after it;
-# default 9000, after the longest opening).
+# default 9000, after the longest opening). --at adds, for the levels after
+# it, a shot level-N-at-MS that many ms after Go (a moment of the run).
 # Fails when the game reports a missing picture or sound on the way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,19 +46,21 @@ play() {  # runs the script in $work/script.txt on $work/data
 levels=()
 out=docs/screenshots
 wait=9000
+at=""
 while (($#)); do
   case "$1" in
-    --level) levels+=("$2:$3:$wait"); shift 3 ;;
+    --level) levels+=("$2:$3:$wait:$at"); shift 3 ;;
     --wait) wait="$2"; shift 2 ;;
+    --at) at="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
-    *) echo "usage: tools/screenshots.sh [--wait MS] [--level N METER]... [--out DIR]" >&2; exit 2 ;;
+    *) echo "usage: tools/screenshots.sh [--wait MS] [--at MS,...] [--level N METER]... [--out DIR]" >&2; exit 2 ;;
   esac
 done
 
 if ((${#levels[@]})); then
   mkdir -p "$out"
   for lm in "${levels[@]}"; do
-    IFS=: read -r n m w <<<"$lm"
+    IFS=: read -r n m w a <<<"$lm"
     rm -rf "$work/data" && mkdir -p "$work/data"
     printf '[{"level":%d},{"level":0},{"level":0}]' "$((n - 1))" >"$work/data/level.txt"
     page=$(((n - 1) / 20)) i=$(((n - 1) % 20))
@@ -73,7 +76,9 @@ if ((${#levels[@]})); then
       echo "wait 300"
       shot "level-$n"
       case " 4 9 11 17 23 26 33 39 44 48 " in *" $n "*) echo "tap 435 295" ;; *) echo "tap 450 284" ;; esac
-      echo "wait 25000"
+      t=0
+      for ms in ${a//,/ }; do echo "wait $((ms - t))"; shot "level-$n-at-$ms"; t=$ms; done
+      ((t < 25000)) && echo "wait $((25000 - t))"
       shot "level-$n-result"
       echo "quit"
     } >"$work/script.txt"
