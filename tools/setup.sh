@@ -20,6 +20,8 @@ packages=(
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
   libcurl4-openssl-dev libssl-dev fonts-dejavu-core xvfb xauth
 )
+# The tests check the installed desktop entry and metadata with these.
+[ "$mode" = test ] && packages+=(desktop-file-utils appstream)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -34,12 +34,18 @@ bool parseInt(const std::string& s, int& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
-// The asset folder: next to the executable, one level up (a build folder in
-// the source tree), or the source tree's own.
+}  // namespace
+
+// The asset folder: where an install puts it beside the executable
+// (TARVELLO_INSTALLED_ASSETS, relative to the executable's folder), else an
+// "assets" folder next to the executable or above it (a build folder in the
+// source tree), else the source tree's own.
 std::string findAssetDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
+    fs::path installed = (exe.parent_path() / TARVELLO_INSTALLED_ASSETS).lexically_normal();
+    if (fs::is_regular_file(installed / "settings.json", ec)) return installed.string();
     for (fs::path d = exe.parent_path(); !d.empty(); d = d.parent_path()) {
       if (fs::is_regular_file(d / "assets" / "settings.json", ec)) return (d / "assets").string();
       if (d == d.root_path()) break;
@@ -47,8 +53,6 @@ std::string findAssetDir() {
   }
   return TARVELLO_SOURCE_ASSETS;
 }
-
-}  // namespace
 
 std::string defaultDataDir(const std::string& appName) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -143,7 +147,7 @@ std::string optionsHelp(const std::string& appName) {
     << "  --trace           print one line per event on standard output\n"
     << "  --seed N          seed for the random numbers (default 1)\n"
     << "  --scale N         window size as a multiple of 480 x 320 (default 2)\n"
-    << "  --asset-dir DIR   folder with the images and sounds\n"
+    << "  --asset-dir DIR   folder with the images and sounds (default: " << findAssetDir() << ")\n"
     << "  --help            show this text\n"
     << "\n"
     << "Script commands (one a line, # starts a comment):\n"

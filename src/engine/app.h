@@ -15,7 +15,7 @@ struct AppOptions {
   bool headless = false;
   bool help = false;
   std::string dataDir;     // empty: $XDG_DATA_HOME/<app>, else ~/.local/share/<app>
-  std::string assetDir;    // empty: found next to the executable or in the source tree
+  std::string assetDir;    // empty: findAssetDir()
   std::string script;      // headless script file
   bool trace = false;
   std::uint64_t seed = 1;
@@ -31,6 +31,9 @@ std::string optionsHelp(const std::string& appName);
 bool displayFound(std::string& why);
 // The default documents folder for the app under XDG.
 std::string defaultDataDir(const std::string& appName);
+// The default asset folder: the installed one beside the executable, an
+// "assets" folder next to it or above it, else the source tree's.
+std::string findAssetDir();
 
 // Starts the engine with the options, calls start() (the game's start-up),
 // then runs the window loop or the headless script. Returns the exit status:

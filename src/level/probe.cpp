@@ -141,7 +141,7 @@ ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::str
   eng::EngineConfig cfg;
   cfg.headless = true;
   cfg.dataDir = data.string();
-  cfg.assetDir = assetDir.empty() ? std::string(TARVELLO_SOURCE_ASSETS) : assetDir;
+  cfg.assetDir = assetDir.empty() ? eng::findAssetDir() : assetDir;
   cfg.seed = seed;
   eng::initEngine(cfg);
   anim::resetSavedStateCache();

@@ -74,18 +74,20 @@ struct ProcessResult {
   std::string err;     // standard error
 };
 
-// Starts the real tarvello binary with the given arguments (no shell), its
-// output going to files in workDir, in this process's environment less the
-// variables named in `unset`. The process id, or -1.
-inline pid_t spawnBinary(const std::vector<std::string>& args, const std::filesystem::path& workDir,
-                         const std::vector<std::string>& unset = {}) {
-#ifdef TARVELLO_BINARY
+// Starts a program (a path, or a name looked up in PATH) with the given
+// arguments (no shell), its output going to files in workDir, in this
+// process's environment less the variables named in `unset`, in the folder
+// `cwd` (this process's own when empty). The process id, or -1.
+inline pid_t spawnProgram(const std::string& program, const std::vector<std::string>& args,
+                          const std::filesystem::path& workDir, const std::vector<std::string>& unset = {},
+                          const std::filesystem::path& cwd = {}) {
   std::filesystem::path outFile = workDir / "stdout.txt", errFile = workDir / "stderr.txt";
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> all{TARVELLO_BINARY};
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
+  std::vector<std::string> all{program};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
@@ -101,9 +103,16 @@ inline pid_t spawnBinary(const std::vector<std::string>& args, const std::filesy
   for (auto& kv : envText) envp.push_back(kv.data());
   envp.push_back(nullptr);
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, TARVELLO_BINARY, &fa, nullptr, argv.data(), envp.data());
+  int rc = posix_spawnp(&pid, program.c_str(), &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   return rc == 0 ? pid : -1;
+}
+
+// The same for the real tarvello binary of this build.
+inline pid_t spawnBinary(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                         const std::vector<std::string>& unset = {}) {
+#ifdef TARVELLO_BINARY
+  return spawnProgram(TARVELLO_BINARY, args, workDir, unset);
 #else
   (void)args;
   (void)workDir;
@@ -112,7 +121,7 @@ inline pid_t spawnBinary(const std::vector<std::string>& args, const std::filesy
 #endif
 }
 
-// Waits for a process from spawnBinary and collects what it wrote.
+// Waits for a process from spawnProgram or spawnBinary and collects what it wrote.
 inline ProcessResult finishBinary(pid_t pid, const std::filesystem::path& workDir) {
   ProcessResult r;
   if (pid <= 0) return r;
@@ -122,6 +131,12 @@ inline ProcessResult finishBinary(pid_t pid, const std::filesystem::path& workDi
   r.out = readFile(workDir / "stdout.txt");
   r.err = readFile(workDir / "stderr.txt");
   return r;
+}
+
+// Runs a program as spawnProgram starts it and collects what it wrote.
+inline ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                                const std::filesystem::path& workDir, const std::filesystem::path& cwd = {}) {
+  return finishBinary(spawnProgram(program, args, workDir, {}, cwd), workDir);
 }
 
 // Runs the real tarvello binary with the given arguments (no shell), less the
