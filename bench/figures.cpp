@@ -23,6 +23,7 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
+#include "engine/saves.h"
 #include "level/visit.h"
 #include "report.h"
 #include "services/db.h"
