@@ -379,6 +379,11 @@ std::size_t Db::unwrittenChanges(const std::string& documentsName) {
   return it == stores().end() ? 0 : it->second->unwritten();
 }
 
+bool Db::inMemoryOnly(const std::string& documentsName) {
+  auto it = stores().find(eng::documentsPath(documentsName));
+  return it != stores().end() && !it->second->writeBack;
+}
+
 bool Db::open(const std::string& documentsName) {
   close();
   name_ = documentsName;

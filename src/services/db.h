@@ -114,6 +114,9 @@ class Db {
   // The statements the file's working copy holds that the file does not
   // yet (0 when all is written), once the writer has done its work.
   static std::size_t unwrittenChanges(const std::string& documentsName = "data.db");
+  // True when the file could not be read (another program held it whole):
+  // its working copy started empty and is never written back.
+  static bool inMemoryOnly(const std::string& documentsName = "data.db");
 
   // The statements between begin() and commit() are one transaction, made
   // durable together; rollback() drops them. begin() takes the write lock

@@ -170,7 +170,7 @@ void setAsideLinks() {
   // The database's side files first: they move with data.db when it is set
   // aside, and SQLite would follow a link in their place.
   const std::string db = kDatabaseFile;
-  for (const std::string name : {db + "-wal", db + "-shm", db + "-journal", std::string(kGameDataFile),
+  for (const std::string& name : {db + "-wal", db + "-shm", db + "-journal", std::string(kGameDataFile),
                                  std::string(kLevelFile), db}) {
     std::error_code ec;
     fs::path path = eng::documentsPath(name);
@@ -497,7 +497,7 @@ bool createLevelInfoTable(Db& db, int totalLevel, bool report) {
   return true;
 }
 
-bool databaseStartedAfresh() { return databaseSetAside(); }
+bool databaseStartedAfresh() { return databaseSetAside() || Db::inMemoryOnly(kDatabaseFile); }
 
 bool setAsideDamagedDatabase() {
   if (!eng::documentExists(kDatabaseFile)) return false;

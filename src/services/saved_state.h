@@ -110,7 +110,8 @@ inline constexpr char kCreateLevelInfoSql[] =
 // said when `report` is set (not on a first start, nor after start-up set
 // data.db aside, which said so itself).
 bool createLevelInfoTable(Db& db, int totalLevel, bool report = false);
-// Did this start set data.db aside (a damaged file, a link, a directory)?
+// Did this start set data.db aside (a damaged file, a link, a directory), or
+// find it held so that it could not be read?
 bool databaseStartedAfresh();
 // The columns of levelInfo, in table order.
 inline constexpr const char* kLevelInfoColumns[] = {"id",        "levelNo",       "totalRetry",     "levelScore",
