@@ -7,6 +7,7 @@
 //   5. peak resident memory of a session that plays the level ten times.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -22,8 +23,10 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
+#include "engine/saves.h"
 #include "level/visit.h"
 #include "report.h"
+#include "services/db.h"
 #include "session.h"
 
 extern char** environ;
@@ -64,13 +67,19 @@ namespace {
 // Start, menu, level, Go: the run has begun. False (and the benchmark is
 // skipped) when the level cannot be reached or Go is refused. goS, when
 // given, gets the time of Go's two frames (the touch and its release).
-bool startRun(benchmark::State& state, const TempDir& dir, const LevelCase& lc, double* goS = nullptr) {
+// A start on the folder, into the level until Go can be pressed.
+bool reachLevel(benchmark::State& state, const TempDir& dir, const LevelCase& lc) {
   unlockUpTo(dir.path(), lc.level);
   startApp(dir.path());
   if (!waitForMenu() || !enterLevel(lc.level)) {
     state.SkipWithError("the level cannot be reached");
     return false;
   }
+  return true;
+}
+
+bool startRun(benchmark::State& state, const TempDir& dir, const LevelCase& lc, double* goS = nullptr) {
+  if (!reachLevel(state, dir, lc)) return false;
   auto t0 = Clock::now();
   bool went = pressGo(lc.meter);
   if (goS) *goS = secondsSince(t0);
@@ -196,6 +205,68 @@ void BM_LogicFrame(benchmark::State& state) {
   record(g);
 }
 
+// ---- 1b. the slowest frame with data.db held by another program -----------------
+//
+// Another connection holds the database's write lock (BEGIN IMMEDIATE) from
+// before Go to after the result: every frame of the run, Go, the pole test
+// and three seconds of the result (its banner and panel) are timed.
+
+void BM_SlowestFrameDatabaseHeld(benchmark::State& state) {
+  const LevelCase& lc = caseOf(state);
+  Storage st = storageOf(state);
+  if (skipWithoutStorage(state)) return;
+  double slowestS = 0;
+  long runs = 0, frames = 0;
+  for (auto _ : state) {
+    TempDir dir(st);
+    if (!reachLevel(state, dir, lc)) break;
+    eng::flushSaves();
+    sqlite3* other = nullptr;
+    if (sqlite3_open_v2((dir.path() / "data.db").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_close_v2(other);
+      state.SkipWithError("the database cannot be held");
+      break;
+    }
+    double runSlowest = 0;
+    auto t0 = Clock::now();
+    bool went = pressGo(lc.meter);
+    runSlowest = secondsSince(t0);
+    // Until three seconds after the pole test.
+    for (long after = -1; went && after < 180 && eng::nowMs() <= kMaxRunMs;) {
+      auto t1 = Clock::now();
+      eng::stepFrame();
+      runSlowest = std::max(runSlowest, secondsSince(t1));
+      ++frames;
+      if (after >= 0) ++after;
+      else if (poleTested()) after = 0;
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(other);
+    eng::shutdownEngine();
+    Db::closeAll();
+    if (!went) {
+      state.SkipWithError("Go did not start a run");
+      break;
+    }
+    slowestS = std::max(slowestS, runSlowest);
+    ++runs;
+    state.SetIterationTime(runSlowest);
+  }
+  if (!runs) return;
+  Figure g;
+  g.id = fmt("1 slowest held level %d %s", lc.level, storageName(st).c_str());
+  g.what = "slowest logic frame of a run with data.db held by another program, Go, the pole test and the result "
+           "included, " + where(lc, st);
+  g.measured = fmt("%.0f us", slowestS * 1e6);
+  g.goal = "<= 2 ms";
+  g.ratio = slowestS * 1e3 / 2.0;
+  g.ratioText = "slowest frame / 2 ms";
+  g.met = slowestS <= 0.002;
+  g.note = fmt("the slowest of %ld runs, %ld frames", runs, frames);
+  record(g);
+}
+
 // ---- 2. a whole run against real time ---------------------------------------------
 
 void BM_HeadlessRun(benchmark::State& state) {
@@ -207,12 +278,7 @@ void BM_HeadlessRun(benchmark::State& state) {
   bool passed = false;
   for (auto _ : state) {
     TempDir dir(st);
-    unlockUpTo(dir.path(), lc.level);
-    startApp(dir.path());
-    if (!waitForMenu() || !enterLevel(lc.level)) {
-      state.SkipWithError("the level cannot be reached");
-      break;
-    }
+    if (!reachLevel(state, dir, lc)) break;
     double g0 = eng::nowMs();
     auto t0 = Clock::now();
     bool went = pressGo(lc.meter);
@@ -520,6 +586,11 @@ void renderArgs(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_LogicFrame)->Apply(levelStorageArgs)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SlowestFrameDatabaseHeld)
+    ->Apply(levelStorageArgs)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeadlessRun)->Apply(levelStorageArgs)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUp)->Apply(startArgs)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrame)->Apply(renderArgs)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -164,6 +165,19 @@ void launchDetached(const std::vector<std::string>& argv) {
   waitpid(pid, &status, 0);
 }
 
+// A file whose saves keep failing (a folder that cannot be written, a full
+// disk) is reported at its first failure only, until a save of it succeeds.
+bool firstFailure(const std::string& path, bool failed) {
+  static std::mutex m;
+  static std::set<std::string> failing;
+  std::lock_guard lock(m);
+  if (!failed) {
+    failing.erase(path);
+    return false;
+  }
+  return failing.insert(path).second;
+}
+
 void notify(const std::string& event) {
   auto l = P().listener;
   if (l) l(event);
@@ -220,13 +234,15 @@ bool writeFileAtomic(const std::string& path, const std::string& content) {
   detail::saveStep("write", path);
   int fd = mkstemp(buf.data());
   if (fd < 0) {
-    logLine("cannot write " + path + ": " + std::strerror(errno) + " (the old file is kept)");
+    if (firstFailure(path, true))
+      logLine("cannot write " + path + ": " + std::strerror(errno) + " (the old file is kept)");
     return false;
   }
   std::string tmp(buf.data());
   auto fail = [&](const char* what) {
     int err = errno;
-    logLine("cannot write " + path + ": " + what + ": " + std::strerror(err) + " (the old file is kept)");
+    if (firstFailure(path, true))
+      logLine("cannot write " + path + ": " + what + ": " + std::strerror(err) + " (the old file is kept)");
     if (fd >= 0) close(fd);
     unlink(tmp.c_str());
     return false;
@@ -250,6 +266,7 @@ bool writeFileAtomic(const std::string& path, const std::string& content) {
   fd = -1;
   detail::saveStep("rename", path);
   if (rename(tmp.c_str(), path.c_str()) != 0) return fail("rename failed");
+  firstFailure(path, false);
   detail::saveStep("folder sync", path);
   // Make the rename itself durable.
   int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);

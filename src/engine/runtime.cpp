@@ -4,9 +4,11 @@
 #include "runtime.h"
 
 #include <signal.h>
+#include <time.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cmath>
 #include <cstdio>
@@ -665,14 +667,36 @@ bool runUntil(const std::function<bool()>& done, double maxMs) {
 
 namespace {
 volatile std::sig_atomic_t stopSignalSeen = 0;
-void onStopSignal(int sig) { stopSignalSeen = sig; }
+// When the first signal came (monotonic nanoseconds).
+std::atomic<long long> firstSignalAt{0};
+// Signals this close together are one request: `timeout` and a group kill
+// send the game its signal and then the same to its whole process group.
+constexpr long long kSameRequestNs = 250'000'000;
+static_assert(std::atomic<long long>::is_always_lock_free);
+
+void onStopSignal(int sig) {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  const long long now = static_cast<long long>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+  if (stopSignalSeen == 0) {
+    firstSignalAt = now;
+    stopSignalSeen = sig;
+    return;
+  }
+  if (now - firstSignalAt < kSameRequestNs) return;
+  // A second request: the default action ends the game at once.
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
 }  // namespace
 
 void installStopSignals() {
   struct sigaction sa {};
   sa.sa_handler = onStopSignal;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART | SA_RESETHAND;  // the second one takes the default action
+  sigaddset(&sa.sa_mask, SIGINT);
+  sigaddset(&sa.sa_mask, SIGTERM);
+  sa.sa_flags = SA_RESTART;
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
 }

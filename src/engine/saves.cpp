@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -64,6 +65,8 @@ struct Writer {
   std::mutex m;
   std::condition_variable work, idle;
   std::deque<Batch> queue;  // handed over, not begun
+  using Clock = std::chrono::steady_clock;
+  std::map<std::string, std::pair<Clock::time_point, std::function<void()>>> retries;
   bool busy = false;
   bool stop = false;
   std::map<std::string, std::pair<std::uint64_t, std::string>> pending;  // the latest save not yet on disk
@@ -80,7 +83,26 @@ struct Writer {
   void loop() {
     std::unique_lock lock(m);
     for (;;) {
-      work.wait(lock, [&] { return stop || !queue.empty(); });
+      auto ready = [&] { return stop || !queue.empty(); };
+      if (retries.empty()) {
+        work.wait(lock, ready);
+      } else if (!ready()) {
+        auto first = retries.begin();
+        for (auto it = retries.begin(); it != retries.end(); ++it)
+          if (it->second.first < first->second.first) first = it;
+        if (!work.wait_until(lock, first->second.first, ready)) {
+          // Due (nothing was handed over meanwhile, and only this thread erases).
+          auto due = std::move(first->second.second);
+          retries.erase(first);
+          busy = true;
+          lock.unlock();
+          due();
+          lock.lock();
+          busy = false;
+          idle.notify_all();
+        }
+        continue;
+      }
       if (queue.empty()) return;  // stopping, nothing left
       Batch b = std::move(queue.front());
       queue.pop_front();
@@ -191,6 +213,15 @@ void beforeFrameSaves(const std::string& key, std::function<void()> step) {
   Writer& w = W();
   w.staged.addStep({key, std::move(step)});
   if (!w.inFrame) w.handOver();
+}
+
+void retryOnWriter(const std::string& key, std::function<void()> step, int delayMs) {
+  Writer& w = W();
+  std::lock_guard lock(w.m);
+  w.startThread();
+  if (w.retries.count(key)) return;
+  w.retries[key] = {Writer::Clock::now() + std::chrono::milliseconds(delayMs), std::move(step)};
+  w.work.notify_one();
 }
 
 bool flushSaves() { return flush(W()); }

@@ -30,6 +30,11 @@ std::optional<std::string> unsavedDocument(const std::string& name);
 // Runs `step` on the writer before the files saved during this frame, once per
 // key however often it is asked for in the frame.
 void beforeFrameSaves(const std::string& key, std::function<void()> step);
+// Runs `step` on the writer once `delayMs` have passed, between two batches,
+// whether or not anything is saved by then (one pending step per key; asking
+// again for a key that waits keeps the earlier time). flushSaves() does not
+// wait for it.
+void retryOnWriter(const std::string& key, std::function<void()> step, int delayMs);
 // Hands over everything queued and waits until the writer has done it (exit,
 // suspend, a run ending, a file about to be looked at from outside). True when
 // no save of the run failed.

@@ -571,14 +571,16 @@ eng::GroupPtr displaySkipButton(const PanelContext& ctxIn) {
                      b2->isActive = false;
                      tap();
                      eng::stopChannel(channels::kLevelMusic);
+                     // The skipped level counts as passed; progress never falls. It is
+                     // saved before the spent skip, so that an end between the two saves
+                     // can only leave the player a skip in hand.
+                     LevelProgress progress = readLevelProgress();
+                     progress.setLevel(std::max(progress.level(r.mainLevel), r.currLevel), r.mainLevel);
+                     writeLevelProgress(progress);
                      if (auto d = loadGameData()) {
                        if (d->skipCount > 0) d->skipCount -= 1;
                        writeGameData(*d);
                      }
-                     // The skipped level counts as passed; progress never falls.
-                     LevelProgress progress = readLevelProgress();
-                     progress.setLevel(std::max(progress.level(r.mainLevel), r.currLevel), r.mainLevel);
-                     writeLevelProgress(progress);
                      calculateTime(kAttemptSkip, r.currLevel, ctx.startSeconds, ctx.now(), ctx.pausedSeconds);
                      r.currLevel += 1;
                      clearTutorialMark();

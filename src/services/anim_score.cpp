@@ -143,7 +143,7 @@ void calculateScore(int level, double leftPoleX, double sliceWidth, int carX, in
 void calculateStar() {
   std::int64_t total = 0;
   for (const auto& r : db().query(starsSql()))
-    total += r.integer("totalStar");
+    total = addSaturated(total, r.integer("totalStar"));
 
   auto data = loadGameData();
   if (!data) return;

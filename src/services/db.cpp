@@ -2,9 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <strings.h>
 #include <filesystem>
+#include <mutex>
 #include <set>
 
 #include "engine/platform.h"
@@ -36,6 +43,43 @@ std::string DbRow::text(const std::string& column, const std::string& fallback) 
   return fallback;
 }
 
+// The working copy of one database file, shared by every connection to it
+// (an SQLite memory database), and what of it the file does not hold yet.
+struct DbStore : std::enable_shared_from_this<DbStore> {
+  std::string path;
+  std::string memoryUri;
+  sqlite3* anchor = nullptr;  // keeps the copy alive while no Db is open on it
+  // False when the file could not be read: it is left as it is, and the
+  // run's changes stay in the copy.
+  bool writeBack = true;
+
+  std::mutex pendingMutex;
+  std::vector<std::vector<std::string>> pending;  // transactions made here, not in the file yet
+
+  // The file's side, on the writer (and at the end on the frame thread).
+  std::mutex fileMutex;
+  sqlite3* file = nullptr;
+  bool closed = false;
+  bool held = false;        // another program holds the file (said on the console)
+  bool unwritable = false;  // said once
+  bool leftOut = false;     // a statement that does not apply to the file (said once)
+  int busyMs = 0;           // how long the writer waits for a lock: never, but at the end
+
+  void record(std::vector<std::string> transaction);
+  void apply();
+  void finish();
+  std::size_t unwritten() {
+    std::lock_guard lock(pendingMutex);
+    std::size_t n = 0;
+    for (const auto& t : pending) n += t.size();
+    return n;
+  }
+
+ private:
+  bool openFile();
+  void failed(int rc);
+};
+
 namespace {
 
 // Every Db of the process.
@@ -44,57 +88,251 @@ std::set<Db*>& everyDb() {
   return *all;
 }
 
-// How long a statement waits for a file another connection holds.
-constexpr int kBusyMs = 5000;
+// The working copies by file path, until closeAll().
+std::map<std::string, std::shared_ptr<DbStore>>& stores() {
+  static auto* all = new std::map<std::string, std::shared_ptr<DbStore>>;
+  return *all;
+}
 
-// The log's length (in pages) at which the writer folds it back into the
-// database (SQLite's own default for the point of a checkpoint).
-constexpr int kFoldPages = 1000;
+std::mutex listenerMutex;
+std::function<void(const std::string&, const std::string&)>& cannotWriteListener() {
+  static auto* l = new std::function<void(const std::string&, const std::string&)>;
+  return *l;
+}
 
-// Databases whose log has grown past kFoldPages since their last fold.
-std::set<std::string>& longLogs() {
-  static std::set<std::string> s;
+// How often the writer tries again a file that another program holds, and
+// one it could not write for other reasons (a full disk may be freed).
+constexpr int kHeldRetryMs = 250;
+constexpr int kUnwritableRetryMs = 5000;
+// How long the end of the game waits for a file that another program holds.
+constexpr int kEndWaitMs = 5000;
+
+std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// The file's path as an SQLite URI with the given parameter.
+std::string fileUri(const std::string& path, const char* parameter) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%') uri += "%25";
+    else if (c == '?') uri += "%3f";
+    else if (c == '#') uri += "%23";
+    else uri += c;
+  }
+  return uri + "?" + parameter;
+}
+
+bool heldByOther(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+// A failure of the file itself, not of the statement: the statement is kept
+// and tried again.
+bool fileFault(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_READONLY: case SQLITE_IOERR: case SQLITE_FULL:
+    case SQLITE_CANTOPEN: case SQLITE_PERM: case SQLITE_NOTADB: case SQLITE_CORRUPT: case SQLITE_NOMEM:
+    case SQLITE_AUTH: case SQLITE_PROTOCOL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Copies the database at the URI into the (empty) working copy; SQLite's
+// result, and its words in `why`. The copy is made afresh, so it keeps no log
+// of its own whatever the file's journal mode.
+int copyInto(const DbStore& s, const std::string& uri, std::string& why) {
+  sqlite3* src = nullptr;
+  int rc = sqlite3_open_v2(uri.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(src, 0);
+    // The copy's name is made by storeFor(): no quote in it.
+    rc = sqlite3_exec(src, ("VACUUM INTO '" + s.memoryUri + "'").c_str(), nullptr, nullptr, nullptr);
+  }
+  why = src ? sqlite3_errmsg(src) : sqlite3_errstr(rc);
+  if (src) sqlite3_close_v2(src);
+  return rc;
+}
+
+// The working copy of the file, made (and read from the file) when there is
+// none. Null when not even a memory database can be had.
+std::shared_ptr<DbStore> storeFor(const std::string& path) {
+  auto& all = stores();
+  if (auto it = all.find(path); it != all.end()) return it->second;
+  static int made = 0;
+  auto s = std::make_shared<DbStore>();
+  s->path = path;
+  s->memoryUri = "file:/tarvello-" + std::to_string(getpid()) + "-" + std::to_string(++made) + "?vfs=memdb";
+  if (sqlite3_open_v2(s->memoryUri.c_str(), &s->anchor, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                      nullptr) != SQLITE_OK) {
+    eng::logLine("database: no memory for the copy of " + path + ": " +
+                 (s->anchor ? sqlite3_errmsg(s->anchor) : "out of memory"));
+    if (s->anchor) sqlite3_close_v2(s->anchor);
+    return nullptr;
+  }
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
+    // Opening makes the file, empty, as it always did (quietly not in a
+    // folder that cannot be written).
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) ::close(fd);
+  } else if (S_ISREG(st.st_mode) && st.st_size > 0) {
+    std::string why;
+    int rc = copyInto(*s, fileUri(path, "mode=ro"), why);
+    // A folder that cannot be written has no room for the log's index: the
+    // file is read as it stands, without one.
+    if (rc != SQLITE_OK && !heldByOther(rc) && (rc & 0xff) != SQLITE_NOTADB)
+      rc = copyInto(*s, fileUri(path, "immutable=1"), why);
+    if (rc != SQLITE_OK) {
+      s->writeBack = false;
+      eng::logLine(fileName(path) + (heldByOther(rc) ? " is held by another program and cannot be read now"
+                                                     : " cannot be read (" + why + ")") +
+                   ": this run starts without its statistics and keeps its own in memory; the file is left as it is.");
+    }
+  }
+  all[path] = s;
   return s;
 }
 
-// Called by SQLite on the frame thread after a commit, with the log's length.
-int afterCommit(void*, sqlite3* h, const char*, int pages) {
-  if (pages >= kFoldPages) {
-    if (const char* path = sqlite3_db_filename(h, "main")) longLogs().insert(path);
-  }
-  return SQLITE_OK;
-}
-
-// On the writer's thread: makes the log of the database durable, so every
-// commit so far survives a crash of the machine too, and when asked folds it
-// back into the database. A connection of its own, closed again, so none is
-// left open on a file that start-up may set aside.
-void syncLog(const std::string& path, bool fold) {
-  sqlite3* h = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    if (h) sqlite3_close_v2(h);
-    return;
-  }
-  sqlite3_busy_timeout(h, 0);
-  // A read opens the log.
-  sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-  sqlite3_file* log = nullptr;
-  if (sqlite3_file_control(h, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods)
-    log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
-  int logPages = 0, folded = 0;
-  if (fold &&
-      sqlite3_wal_checkpoint_v2(h, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &folded) == SQLITE_OK &&
-      logPages > 0 && folded == logPages) {
-    // The next commit starts the log afresh, which syncs its header: let that
-    // be this commit, here, rather than the game's next one on the frame
-    // thread. It writes a row as it stands (skipped when the game is writing).
-    sqlite3_exec(h, "UPDATE levelInfo SET id = id WHERE id = (SELECT min(id) FROM levelInfo)", nullptr, nullptr,
-                 nullptr);
-  }
-  sqlite3_close_v2(h);
-}
-
 }  // namespace
+
+void DbStore::record(std::vector<std::string> transaction) {
+  if (!writeBack) return;
+  {
+    std::lock_guard lock(pendingMutex);
+    pending.push_back(std::move(transaction));
+  }
+  eng::beforeFrameSaves("write " + path, [self = shared_from_this()] { self->apply(); });
+}
+
+bool DbStore::openFile() {
+  if (file) return true;
+  struct stat st {};
+  const bool fresh = lstat(path.c_str(), &st) != 0 || st.st_size == 0;
+  int rc = sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                           nullptr);
+  if (rc != SQLITE_OK) {
+    if (file) sqlite3_close_v2(file);
+    file = nullptr;
+    failed(rc);
+    return false;
+  }
+  sqlite3_busy_timeout(file, busyMs);
+  // A new file is made with a log; one that is there was switched to it by
+  // the start-up check.
+  if (fresh) sqlite3_exec(file, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+  // Each transaction is durable when its commit returns: the files saved
+  // behind it never reach the disk ahead of it.
+  sqlite3_exec(file, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+  return true;
+}
+
+void DbStore::failed(int rc) {
+  std::string why = file ? sqlite3_errmsg(file) : sqlite3_errstr(rc);
+  if (file) sqlite3_close_v2(file);
+  file = nullptr;
+  if (heldByOther(rc)) {
+    if (!held) {
+      held = true;
+      eng::logLine(fileName(path) + " is held by another program: the game goes on, and what this run stores "
+                   "is written to it once the other program lets go.");
+    }
+  } else {
+    if (!unwritable) {
+      unwritable = true;
+      std::function<void(const std::string&, const std::string&)> l;
+      {
+        std::lock_guard lock(listenerMutex);
+        l = cannotWriteListener();
+      }
+      if (l) l(path, why);
+    }
+  }
+  if (!closed)
+    eng::retryOnWriter("write again " + path, [self = shared_from_this()] { self->apply(); },
+                       heldByOther(rc) ? kHeldRetryMs : kUnwritableRetryMs);
+}
+
+void DbStore::apply() {
+  std::lock_guard fileLock(fileMutex);
+  if (closed) return;
+  std::vector<std::vector<std::string>> work;
+  {
+    std::lock_guard lock(pendingMutex);
+    work = pending;
+  }
+  if (work.empty() || !openFile()) return;
+  // The file is open only while the writer writes it: another program may
+  // take it whole (exclusive locking) between two writes, and the last
+  // connection's close folds the log back into it.
+  struct CloseAfter {
+    DbStore& s;
+    ~CloseAfter() {
+      if (s.file) sqlite3_close_v2(s.file);
+      s.file = nullptr;
+    }
+  } closeAfter{*this};
+  int rc = sqlite3_exec(file, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failed(rc);
+  for (const auto& transaction : work) {
+    for (const auto& statement : transaction) {
+      char* err = nullptr;
+      rc = sqlite3_exec(file, statement.c_str(), nullptr, nullptr, &err);
+      std::string message = err ? err : "";
+      sqlite3_free(err);
+      if (rc == SQLITE_OK) continue;
+      if (fileFault(rc)) {
+        sqlite3_exec(file, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failed(rc);
+      }
+      // It held in the copy but not in the file (which was changed from
+      // outside): the rest goes on without it.
+      if (!leftOut) {
+        leftOut = true;
+        eng::logLine(fileName(path) + ": a change of this run does not apply to the file (" + message +
+                     "); it is left out.");
+      }
+    }
+  }
+  eng::detail::saveStep("commit", path);
+  rc = sqlite3_exec(file, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_exec(file, "ROLLBACK", nullptr, nullptr, nullptr);
+    return failed(rc);
+  }
+  {
+    std::lock_guard lock(pendingMutex);
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(work.size()));
+  }
+  if (held) {
+    held = false;
+    eng::logLine(fileName(path) + ": the other program has let go of it; what this run stored is written.");
+  }
+  unwritable = false;
+}
+
+void DbStore::finish() {
+  eng::flushSaves();
+  bool wait = false;
+  {
+    std::lock_guard fileLock(fileMutex);
+    wait = held && unwritten() > 0;
+    busyMs = kEndWaitMs;
+  }
+  if (wait) {
+    eng::logLine(fileName(path) + " is held by another program: waiting up to " + std::to_string(kEndWaitMs / 1000) +
+                 " s for it to let go, so that what this run stored reaches it.");
+    apply();
+    if (std::size_t left = unwritten())
+      eng::logLine(fileName(path) + " is still held by another program: " + std::to_string(left) +
+                   " changes of this run are not saved.");
+  }
+  std::lock_guard fileLock(fileMutex);
+  closed = true;
+  if (anchor) sqlite3_close_v2(anchor);
+  anchor = nullptr;
+}
 
 Db::Db() { everyDb().insert(this); }
 
@@ -108,6 +346,8 @@ void Db::close() {
   statements_.clear();
   if (handle_) sqlite3_close_v2(handle_);
   handle_ = nullptr;
+  store_.reset();
+  transaction_.clear();
   reopen_ = false;
 }
 
@@ -118,6 +358,9 @@ void Db::closeAll(bool reopenLater) {
     d->close();
     d->reopen_ = reopenLater && wasOpen;
   }
+  auto all = std::move(stores());
+  stores().clear();
+  for (auto& [path, s] : all) s->finish();
 }
 
 void Db::reopenAll() {
@@ -125,27 +368,56 @@ void Db::reopenAll() {
     if (d->reopen_) d->open(d->name_);
 }
 
+void Db::onCannotWrite(std::function<void(const std::string&, const std::string&)> listener) {
+  std::lock_guard lock(listenerMutex);
+  cannotWriteListener() = std::move(listener);
+}
+
+std::size_t Db::unwrittenChanges(const std::string& documentsName) {
+  eng::flushSaves();
+  auto it = stores().find(eng::documentsPath(documentsName));
+  return it == stores().end() ? 0 : it->second->unwritten();
+}
+
+bool Db::inMemoryOnly(const std::string& documentsName) {
+  auto it = stores().find(eng::documentsPath(documentsName));
+  return it != stores().end() && !it->second->writeBack;
+}
+
 bool Db::open(const std::string& documentsName) {
   close();
   name_ = documentsName;
-  std::string path = eng::documentsPath(documentsName);
-  std::error_code ec;
-  const bool fresh = !std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0;
+  auto store = storeFor(eng::documentsPath(documentsName));
+  if (!store) return false;
   sqlite3* h = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  int rc = sqlite3_open_v2(store->memoryUri.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+  if (rc != SQLITE_OK) {
+    eng::logLine("database: cannot open the copy of " + store->path + ": " + (h ? sqlite3_errmsg(h) : sqlite3_errstr(rc)));
+    if (h) sqlite3_close_v2(h);
+    return false;
+  }
+  store_ = std::move(store);
+  return finishOpen(h);
+}
+
+bool Db::openFile(const std::string& documentsName) {
+  close();
+  name_ = documentsName;
+  std::string path = eng::documentsPath(documentsName);
+  sqlite3* h = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) {
     eng::logLine("database: cannot open " + path + ": " + (h ? sqlite3_errmsg(h) : sqlite3_errstr(rc)));
     if (h) sqlite3_close_v2(h);
     return false;
   }
-  sqlite3_busy_timeout(h, kBusyMs);
-  // A new file is made with a log at once; one that is there already is
-  // switched by the start-up check, once it has found the file sound (a
-  // damaged file is kept aside as it was).
-  if (fresh) sqlite3_exec(h, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-  sqlite3_exec(h, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
-  // The writer folds the log back, never a commit on the frame thread.
-  sqlite3_wal_hook(h, afterCommit, nullptr);
+  return finishOpen(h);
+}
+
+bool Db::finishOpen(sqlite3* h) {
+  // Nothing here waits for a lock: the copy has no other process, and the
+  // start-up checks take a file that is busy as it is.
+  sqlite3_busy_timeout(h, 0);
   handle_ = h;
   readSchema();
   prepare("BEGIN IMMEDIATE");
@@ -156,23 +428,26 @@ bool Db::open(const std::string& documentsName) {
 
 void Db::readSchema() {
   if (!handle_) return;
-  // Any read loads the schema and opens the log. A file that is busy is left
-  // to the next statement, which waits for it as it always did.
-  sqlite3_busy_timeout(handle_, 0);
+  // Any read loads the schema.
   sqlite3_exec(handle_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-  sqlite3_busy_timeout(handle_, kBusyMs);
 }
 
 void Db::readSchemaAll() {
   for (Db* d : everyDb()) d->readSchema();
 }
 
-void Db::changed() {
-  const char* file = sqlite3_db_filename(handle_, "main");
-  if (!file || !*file) return;
-  std::string path = file;
-  bool fold = longLogs().erase(path) > 0;
-  eng::beforeFrameSaves((fold ? "fold " : "sync ") + path, [path, fold] { syncLog(path, fold); });
+namespace {
+// A pragma sets up a connection or looks at the file; it changes no row, and
+// the writer's connection has settings of its own.
+bool pragma(const std::string& statement) {
+  std::size_t i = statement.find_first_not_of(" \t\r\n");
+  return i != std::string::npos && strncasecmp(statement.c_str() + i, "PRAGMA", 6) == 0;
+}
+}  // namespace
+
+void Db::committed(std::vector<std::string> statements) {
+  std::erase_if(statements, pragma);
+  if (store_ && !statements.empty()) store_->record(std::move(statements));
 }
 
 sqlite3_stmt* Db::prepared(const Sql& sql) {
@@ -233,10 +508,10 @@ bool Db::run(const Sql& sql) {
 
 bool Db::exec(const Sql& sql) {
   if (!handle_) return false;
-  // Outside a transaction the statement is its own commit.
-  if (sqlite3_get_autocommit(handle_)) eng::detail::saveStep("commit", sql.text());
+  const bool before = sqlite3_get_autocommit(handle_);
   if (!run(sql)) return false;
-  if (sqlite3_get_autocommit(handle_)) changed();
+  if (!before) transaction_.push_back(sql.text());
+  else if (sqlite3_get_autocommit(handle_)) committed({sql.text()});  // its own commit
   return true;
 }
 
@@ -244,18 +519,23 @@ void Db::prepare(const Sql& sql) {
   if (handle_) prepared(sql);
 }
 
-bool Db::begin() { return handle_ && run("BEGIN IMMEDIATE"); }
+bool Db::begin() {
+  if (!handle_ || !run("BEGIN IMMEDIATE")) return false;
+  transaction_.clear();
+  return true;
+}
 
 bool Db::commit() {
   if (!handle_ || sqlite3_get_autocommit(handle_)) return false;
-  eng::detail::saveStep("commit", "COMMIT");
   if (!run("COMMIT")) return false;
-  changed();
+  committed(std::move(transaction_));
+  transaction_.clear();
   return true;
 }
 
 void Db::rollback() {
   if (handle_ && !sqlite3_get_autocommit(handle_)) run("ROLLBACK");
+  transaction_.clear();
 }
 
 std::vector<DbRow> Db::query(const Sql& sql) {
@@ -264,7 +544,7 @@ std::vector<DbRow> Db::query(const Sql& sql) {
   sqlite3_stmt* st = prepared(sql);
   const bool kept = st != nullptr;
   if (!kept && sqlite3_prepare_v2(handle_, sql.text().c_str(), -1, &st, nullptr) != SQLITE_OK) {
-    eng::logLine(std::string("database: query failed: ") + sqlite3_errmsg(handle_));
+    if (store_) eng::logLine(std::string("database: query failed: ") + sqlite3_errmsg(handle_));
     return rows;
   }
   int cols = 0;
@@ -289,7 +569,12 @@ std::vector<DbRow> Db::query(const Sql& sql) {
     }
     rows.push_back(std::move(row));
   }
-  if (rc != SQLITE_DONE) eng::logLine(std::string("database: query failed: ") + sqlite3_errmsg(handle_));
+  if (rc != SQLITE_DONE && store_) eng::logLine(std::string("database: query failed: ") + sqlite3_errmsg(handle_));
+  // A statement that changed the copy goes to the file as exec() does.
+  if (rc == SQLITE_DONE && !sqlite3_stmt_readonly(st)) {
+    if (!sqlite3_get_autocommit(handle_)) transaction_.push_back(sql.text());
+    else committed({sql.text()});
+  }
   if (kept) sqlite3_reset(st);
   else sqlite3_finalize(st);
   return rows;

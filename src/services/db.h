@@ -5,17 +5,22 @@
 // Every module that uses data.db keeps a Db of its own; opening a Db again
 // replaces (and closes) its earlier connection.
 //
-// The database runs in write-ahead-log mode with normal syncing: a commit
-// appends to data.db-wal without waiting for the disk, and the database stays
-// whole through a crash at any moment. The log is made durable by the save
-// writer (engine/saves.h) before the files saved in the same frame, so a file
-// never reaches the disk ahead of the rows it depends on; it is folded back
-// into data.db by the writer when it grows long, and when the last connection
-// closes.
+// The game never waits for the file on the frame thread. The connections of
+// one file share a working copy in memory, read from the file when the first
+// of them opens (read-only when the folder cannot be written, so what is
+// saved is always read); every commit lands there at once and is handed, as
+// its statements, to the save writer (engine/saves.h), which makes them one
+// durable transaction on the file (write-ahead log, data.db-wal) before the
+// files saved in the same frame. A file that cannot be written, or that
+// another program holds, leaves the statements with the writer: it tries
+// again while the game runs, and waits a bounded time at the end. The log
+// is folded back into data.db by SQLite on the writer, and when the game ends.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -23,6 +28,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct DbStore;
 
 class Sql {
  public:
@@ -75,10 +81,15 @@ class Db {
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
 
-  // Opens (creating when missing) the named file in the documents folder,
-  // never through a symbolic link. False, with a console line, when it
+  // Opens the named file of the documents folder, never through a symbolic
+  // link: a connection to its working copy (empty when the file is missing;
+  // the first change creates it). False, with a console line, when it
   // cannot be opened.
   bool open(const std::string& documentsName = "data.db");
+  // A connection to the file itself, for the start-up checks: it reads and
+  // writes the file on the calling thread, without waiting for a lock, and
+  // leaves a failed query to its caller (no console line).
+  bool openFile(const std::string& documentsName = "data.db");
   void close();
   bool isOpen() const { return handle_ != nullptr; }
 
@@ -92,8 +103,20 @@ class Db {
   // in place of each number, see Sql::shape()); this prepares one ahead of
   // its first run, without running it.
   void prepare(const Sql& sql);
-  // True when the file is not a database or is damaged (after a failed statement).
+  // True when the file is not a database or is damaged (after a failed
+  // statement of a connection to the file itself).
   bool fileDamaged() const;
+
+  // Called (on the writer's thread) when changes cannot be written to the
+  // file for a reason other than another program's lock, with the file's
+  // path and SQLite's words for the reason.
+  static void onCannotWrite(std::function<void(const std::string& path, const std::string& why)> listener);
+  // The statements the file's working copy holds that the file does not
+  // yet (0 when all is written), once the writer has done its work.
+  static std::size_t unwrittenChanges(const std::string& documentsName = "data.db");
+  // True when the file could not be read (another program held it whole):
+  // its working copy started empty and is never written back.
+  static bool inMemoryOnly(const std::string& documentsName = "data.db");
 
   // The statements between begin() and commit() are one transaction, made
   // durable together; rollback() drops them. begin() takes the write lock
@@ -122,24 +145,30 @@ class Db {
   // in the middle of a play: the pole test's first read would pay for it.
   static void readSchemaAll();
 
-  // Closes every open connection of the process (after the writer's work),
-  // so that the file can be moved or replaced (a new run starts with none);
-  // reopenAll() opens again those that closeAll(true) closed.
+  // Closes every open connection of the process after the writer's work
+  // (waiting a bounded time, with a console line, for a file that another
+  // program holds), so that the file can be moved or replaced and the next
+  // connection reads it afresh; reopenAll() opens again those that
+  // closeAll(true) closed.
   static void closeAll(bool reopenLater = false);
   static void reopenAll();
 
  private:
   sqlite3* handle_ = nullptr;
+  std::shared_ptr<DbStore> store_;  // null for a connection to the file itself
   std::string name_;      // the documents name last opened
   bool reopen_ = false;   // closed by closeAll()
+  std::vector<std::string> transaction_;  // the statements of the open transaction
   // Prepared statements by shape, kept for the connection's life; a shape
   // that cannot serve as one bound statement (see prepared()) maps to null
   // and runs as text.
   std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
-  void changed();         // a statement may have written
+  // A change outside a transaction, or a commit: it goes to the file.
+  void committed(std::vector<std::string> statements);
   // The prepared statement for the SQL, reset and bound, or null when it
   // cannot be prepared as one statement (it is then run as text).
   sqlite3_stmt* prepared(const Sql& sql);
   bool run(const Sql& sql);
   void readSchema();
+  bool finishOpen(sqlite3* h);
 };

@@ -33,6 +33,18 @@ std::atomic<bool>& warnedReadOnly() {
   static std::atomic<bool> w{false};
   return w;
 }
+// Set when start-up set data.db aside: its table is then made again without
+// a line of its own.
+bool& databaseSetAside() {
+  static bool b = false;
+  return b;
+}
+// Says once that nothing of this run is saved (a file or the database).
+void cannotSave(const std::string& folder, const std::string& why) {
+  if (warnedReadOnly().exchange(true)) return;
+  eng::logLine("Tarvello cannot write to its documents folder " + folder + (why.empty() ? "" : " (" + why + ")") +
+               "; the game goes on with what is saved, but nothing of this run is saved.");
+}
 // Files that are there but cannot be read: they are never written over, so
 // whatever progress they hold survives this run.
 std::set<std::string>& unreadable() {
@@ -141,16 +153,44 @@ void removeStaleTempFiles() {
   }
 }
 
+// What stands at the name when it is not a plain file ("a directory"), or
+// nothing.
+std::optional<std::string> notAFile(const fs::file_status& st) {
+  switch (st.type()) {
+    case fs::file_type::directory: return "a directory";
+    case fs::file_type::fifo: return "a pipe";
+    case fs::file_type::socket: return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character: return "a device";
+    default: return std::nullopt;
+  }
+}
+
 void setAsideLinks() {
-  for (const char* name : {kGameDataFile, kLevelFile, kDatabaseFile}) {
+  // The database's side files first: they move with data.db when it is set
+  // aside, and SQLite would follow a link in their place.
+  const std::string db = kDatabaseFile;
+  for (const std::string& name : {db + "-wal", db + "-shm", db + "-journal", std::string(kGameDataFile),
+                                 std::string(kLevelFile), db}) {
     std::error_code ec;
     fs::path path = eng::documentsPath(name);
-    if (!fs::is_symlink(fs::symlink_status(path, ec))) continue;
-    std::string target = fs::read_symlink(path, ec).string();
-    std::string to = moveAside(name);
-    if (to.empty()) continue;
-    eng::logLine(std::string(name) + ": a link (to " + target + "), which the game never follows; the link is " +
-                 "kept as " + to + " and the file starts afresh.");
+    const auto st = fs::symlink_status(path, ec);
+    const bool sideFile = name != db && name.rfind(db, 0) == 0;
+    if (fs::is_symlink(st)) {
+      std::string target = fs::read_symlink(path, ec).string();
+      std::string to = moveAside(name);
+      if (to.empty()) continue;
+      if (name == db) databaseSetAside() = true;
+      eng::logLine(name + ": a link (to " + target + "), which the game never follows; the link is kept as " + to +
+                   (sideFile ? " and the database goes on without it." : " and the file starts afresh."));
+    } else if (auto what = notAFile(st); what && (sideFile || name == db)) {
+      std::string to = moveAside(name);
+      if (to.empty()) continue;
+      if (name == db) databaseSetAside() = true;
+      eng::logLine(name + ": " + *what + ", not a file" + (sideFile ? " of the database" : " holding a database") +
+                   "; it is kept as " + to +
+                   (sideFile ? " and the database goes on without it." : " and the statistics start afresh."));
+    }
   }
 }
 
@@ -209,6 +249,10 @@ std::string damagedCopyName(const std::string& name) {
 }
 
 void prepareSavedFiles() {
+  databaseSetAside() = false;
+  Db::onCannotWrite([](const std::string& path, const std::string& why) {
+    cannotSave(fs::path(path).parent_path().string(), fs::path(path).filename().string() + ": " + why);
+  });
   if (eng::documentsDir().empty()) return;
   removeStaleTempFiles();
   setAsideLinks();
@@ -240,11 +284,7 @@ bool writeDocumentText(const std::string& name, const std::string& text) {
   }
   static const bool listening = [] {
     // On the writer's thread.
-    eng::onSaveFailed([](const std::string&, const std::string& folder) {
-      if (warnedReadOnly().exchange(true)) return;
-      eng::logLine("Tarvello cannot write to its documents folder " + folder +
-                   "; the game goes on, but nothing is saved beyond this run.");
-    });
+    eng::onSaveFailed([](const std::string&, const std::string& folder) { cannotSave(folder, ""); });
     return true;
   }();
   (void)listening;
@@ -414,15 +454,26 @@ bool writeLevelProgress(const LevelProgress& p) {
 
 // ---- data.db -----------------------------------------------------------------------
 
-bool createLevelInfoTable(Db& db, int totalLevel) {
+bool createLevelInfoTable(Db& db, int totalLevel, bool report) {
   if (!db.isOpen()) return false;
+  const bool existed =
+      db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'levelInfo'").value_or(0) > 0;
   if (!db.exec(kCreateLevelInfoSql)) return false;
   auto count = db.scalar("SELECT count(*) as count FROM levelInfo");
   if (!count) return false;
-  if (*count > 0) return true;
+  std::vector<int> missing;
+  if (*count > 0) {
+    std::set<std::int64_t> present;
+    for (auto& r : db.query("SELECT levelNo FROM levelInfo")) present.insert(r.integer("levelNo"));
+    for (int n = 1; n <= totalLevel; ++n)
+      if (!present.count(n)) missing.push_back(n);
+    if (missing.empty()) return true;
+  } else {
+    for (int n = 1; n <= totalLevel; ++n) missing.push_back(n);
+  }
   // All rows or none.
   if (!db.begin()) return false;
-  for (int n = 1; n <= totalLevel; ++n) {
+  for (int n : missing) {
     if (!db.exec(Sql("INSERT INTO levelInfo VALUES (NULL, ") << n << ", 0, 0, 0, 0, 0, 0, 0, 1, 0); ")) {
       db.rollback();
       return false;
@@ -432,16 +483,28 @@ bool createLevelInfoTable(Db& db, int totalLevel) {
     db.rollback();
     return false;
   }
+  if (*count > 0) {
+    std::string list;
+    for (int n : missing) list += (list.empty() ? "" : ", ") + std::to_string(n);
+    eng::logLine(std::string(kDatabaseFile) + ": levelInfo has no row for level" + (missing.size() > 1 ? "s " : " ") +
+                 list + "; " + (missing.size() > 1 ? "they are" : "it is") + " made again as never played.");
+  } else if (report) {
+    eng::logLine(std::string(kDatabaseFile) + ": " +
+                 (existed ? "the table levelInfo has no rows" : "there is no table levelInfo") + "; it is made again with " +
+                 std::to_string(totalLevel) + " rows of levels never played.");
+  }
   Db::readSchemaAll();
   return true;
 }
+
+bool databaseStartedAfresh() { return databaseSetAside() || Db::inMemoryOnly(kDatabaseFile); }
 
 bool setAsideDamagedDatabase() {
   if (!eng::documentExists(kDatabaseFile)) return false;
   std::string fault;
   {
     Db probe;
-    if (!probe.open(kDatabaseFile)) return false;
+    if (!probe.openFile(kDatabaseFile)) return false;
     // Cheap at this size, and it reads every page: a file cut short after
     // its first page fails here, not in the middle of a level.
     auto rows = probe.query("PRAGMA quick_check");
@@ -461,19 +524,20 @@ bool setAsideDamagedDatabase() {
   if (fault.empty()) return false;
   std::string to = moveAside(kDatabaseFile);
   if (to.empty()) return false;
+  databaseSetAside() = true;
   eng::logLine(std::string(kDatabaseFile) + ": " + fault + "; it is kept as " + to +
                " and the statistics start afresh.");
   return true;
 }
 
-bool levelInfoPresent() {
-  if (!eng::documentExists(kDatabaseFile)) return false;
+bool levelInfoPresent(int totalLevel) {
   Db probe;
   if (!probe.open(kDatabaseFile)) return false;
   auto has = probe.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'levelInfo'");
   if (!has || *has == 0) return false;
-  auto rows = probe.scalar("SELECT count(*) FROM levelInfo");
-  return rows && *rows > 0;
+  auto rows = probe.scalar(Sql("SELECT count(DISTINCT levelNo) FROM levelInfo WHERE levelNo BETWEEN 1 AND ")
+                           << totalLevel);
+  return rows && *rows == totalLevel;
 }
 
 LevelInfoRow levelInfoRowFrom(const DbRow& r) {

@@ -72,7 +72,9 @@ int saturatedInt(std::int64_t v);
 // ---- start-up ----
 // Before anything reads the saved files: removes the temporary files of
 // saves that never finished, sets aside a link that stands in place of one
-// of the three files (the link itself, as NAME.damaged...), and sets aside a
+// of the three files or of the database's side files (data.db-wal, -shm,
+// -journal; the link itself, as NAME.damaged...), anything else but a plain
+// file in the place of data.db or a side file (a directory, a pipe), and a
 // damaged data.db (setAsideDamagedDatabase). One console line each.
 void prepareSavedFiles();
 // NAME.damaged, or the first of NAME.damaged.1, .2, ... that is free.
@@ -101,9 +103,16 @@ inline constexpr char kCreateLevelInfoSql[] =
     "CREATE TABLE IF NOT EXISTS levelInfo (id INTEGER PRIMARY KEY, levelNo INTEGER, totalRetry "
     "INTEGER, levelScore INTEGER, levelTime INTEGER, levelBestTime INTEGER, levelBestScore INTEGER, "
     "totalStar INTEGER, levelSkip INTEGER, gameMode INTEGER, levelPlay INTEGER);";
-// Creates levelInfo and, when it is empty, its rows 1..totalLevel in one
-// transaction (an interrupted first start leaves no half table).
-bool createLevelInfoTable(Db& db, int totalLevel);
+// Creates levelInfo when it is missing and inserts, in one transaction, the
+// row of every level 1..totalLevel that has none (all of them into an empty
+// table: an interrupted first start leaves no half table). Rows made in a
+// table that had rows are said on the console; a table made whole again is
+// said when `report` is set (not on a first start, nor after start-up set
+// data.db aside, which said so itself).
+bool createLevelInfoTable(Db& db, int totalLevel, bool report = false);
+// Did this start set data.db aside (a damaged file, a link, a directory), or
+// find it held so that it could not be read?
+bool databaseStartedAfresh();
 // The columns of levelInfo, in table order.
 inline constexpr const char* kLevelInfoColumns[] = {"id",        "levelNo",       "totalRetry",     "levelScore",
                                                     "levelTime", "levelBestTime", "levelBestScore", "totalStar",
@@ -113,8 +122,8 @@ inline constexpr const char* kLevelInfoColumns[] = {"id",        "levelNo",     
 // is moved aside with its journal files as data.db.damaged... (one console
 // line), so a new one can be made. True then.
 bool setAsideDamagedDatabase();
-// Does data.db hold the table levelInfo with its rows?
-bool levelInfoPresent();
+// Does data.db hold the table levelInfo with a row for every level?
+bool levelInfoPresent(int totalLevel = 50);
 std::optional<LevelInfoRow> readLevelInfoRow(Db& db, int levelNo);
 std::vector<LevelInfoRow> readAllLevelInfo(Db& db);  // in levelNo order
 LevelInfoRow levelInfoRowFrom(const DbRow& row);

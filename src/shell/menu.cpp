@@ -58,7 +58,8 @@ class Menu : public eng::SceneModule {
       db_.open(anim::kDatabaseFile);
       // Only a table that holds its rows counts as created; otherwise the
       // next visit tries again.
-      if (anim::createLevelInfoTable(db_, rs.totalLevel)) {
+      if (anim::createLevelInfoTable(db_, rs.totalLevel,
+                                     visit.tableCreate == 0 && !anim::databaseStartedAfresh())) {
         visit.tableCreate = 0;
         anim::writeGameData(visit);
       }
@@ -132,7 +133,7 @@ class Menu : public eng::SceneModule {
 
     // A data.db that was lost or set aside since the table was made gets its
     // table and rows again.
-    tableMissing_ = !anim::levelInfoPresent();
+    tableMissing_ = !anim::levelInfoPresent(rs.totalLevel);
   }
 
   void buildControls(eng::Group* root) {

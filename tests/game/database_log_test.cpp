@@ -1,46 +1,47 @@
-// data.db's write-ahead log: commits never fold it on the frame thread; the
-// writer folds it back once it is long, and restarts it itself.
+// data.db's commits land in the working copy on the frame thread and reach
+// the file on the writer, as one commit, ahead of the files saved in the
+// same frame.
 #include <filesystem>
+#include <mutex>
 
 #include "support/game_fixture.h"
 
 namespace {
-// The log's length and how much of it is folded into data.db, as a
-// checkpoint that cannot wait reports them.
-std::pair<std::int64_t, std::int64_t> logPages(Db& db) {
-  auto rows = db.query("PRAGMA wal_checkpoint(PASSIVE)");
-  if (rows.empty()) return {-1, -1};
-  return {rows[0].integer("log"), rows[0].integer("checkpointed")};
+std::mutex stepsMutex;
+std::vector<std::string> steps;
+void logStep(const char* step, const std::string& what) {
+  std::lock_guard lock(stepsMutex);
+  steps.push_back(std::string(step) + " " + std::filesystem::path(what).filename().string());
 }
 }  // namespace
 
-TEST_F(GameTest, TheLogIsFoldedBackByTheWriterOnceItIsLong) {
+TEST_F(GameTest, CommitsReachTheFileOnTheWriterAheadOfTheFramesFiles) {
   startToMenu();
-  Db db;
+  Db db, file;
   ASSERT_TRUE(db.open("data.db"));
-  // 1200 commits in one frame: the log grows past the fold point; no commit
-  // folds it, the writer does once the frame has ended.
+  ASSERT_TRUE(file.openFile("data.db"));
+  steps.clear();
+  eng::detail::setSaveStepHook(logStep);
   int n = 0;
   auto listener = eng::addFrameListener([&] {
     if (n) return;
     for (n = 1; n <= 1200; ++n)
       ASSERT_TRUE(db.exec(Sql("UPDATE levelInfo SET totalRetry = ") << n << " WHERE levelNo = " << 1 + n % 50));
+    anim::LevelProgress p;
+    p.setLevel(7);
+    anim::writeLevelProgress(p);
+    // Nothing of it is in the file while the frame runs.
+    EXPECT_EQ(file.scalar("SELECT totalRetry FROM levelInfo WHERE levelNo = 2"), 0);
   });
   eng::stepFrame();
   eng::removeFrameListener(listener);
   eng::flushSaves();
-  std::error_code ec;
-  EXPECT_GT(std::filesystem::file_size(docPath("data.db-wal"), ec), 1000u * 4096u);
-  // Started afresh by the writer: a commit now lands at its start.
-  ASSERT_TRUE(db.exec("UPDATE levelInfo SET levelPlay = 1 WHERE levelNo = 1"));
-  eng::flushSaves();
-  auto [log, folded] = logPages(db);
-  EXPECT_GE(log, 1);
-  EXPECT_LT(log, 10) << "the log was not started afresh";
-  // Nothing was lost on the way.
-  auto rows = dbRows();
-  ASSERT_EQ(rows.size(), 50u);
-  EXPECT_EQ(rows[0].levelPlay, 1);
-  EXPECT_EQ(rows[1].totalRetry, 1151);  // the last of 1 + n % 50 == 2 below 1201
-  (void)folded;
+  eng::detail::setSaveStepHook(nullptr);
+  EXPECT_EQ(file.scalar("SELECT totalRetry FROM levelInfo WHERE levelNo = 2"), 1151);  // the last of 1 + n % 50 == 2
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "commit data.db"), 1);
+  auto commit = std::find(steps.begin(), steps.end(), "commit data.db");
+  auto write = std::find(steps.begin(), steps.end(), "write level.txt");
+  EXPECT_LT(commit, write);
+  EXPECT_NE(write, steps.end());
+  EXPECT_EQ(dbRows()[1].totalRetry, 1151);
 }

@@ -1,6 +1,6 @@
 // data.db's statements: each is prepared once per connection and run again
-// with its numbers bound, giving what its text would; a transaction is one
-// commit, seen by other connections only once it is made.
+// with its numbers bound, giving what its text would; a transaction reaches
+// the file as one commit, once it is made.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -80,26 +80,30 @@ TEST_F(DbStatements, AStatementFollowsItsTableAndReportsItsFault) {
   EXPECT_EQ(rows[0].integer("c"), 3);
 }
 
-TEST_F(DbStatements, ATransactionIsOneCommitSeenWhenMade) {
+TEST_F(DbStatements, ATransactionReachesTheFileAsOneCommitWhenMade) {
   ASSERT_TRUE(db.exec("INSERT INTO t VALUES (1, 'x')"));
-  Db other;
-  ASSERT_TRUE(other.open("t.db"));
+  eng::flushSaves();
+  Db file;
+  ASSERT_TRUE(file.openFile("t.db"));
   eng::detail::setSaveStepHook(countCommit);
   for (bool keep : {false, true}) {
     SCOPED_TRACE(keep);
     commits.clear();
     ASSERT_TRUE(db.begin());
     for (int n = 2; n <= 4; ++n) ASSERT_TRUE(db.exec(Sql("UPDATE t SET a = ") << n));
-    // This connection reads its own writes; the other still the last commit.
+    // This connection reads its own writes; the file still holds the last commit.
     EXPECT_EQ(count("SELECT a FROM t"), 4);
-    EXPECT_EQ(other.scalar("SELECT a FROM t"), 1);
+    eng::flushSaves();
     EXPECT_TRUE(commits.empty());
+    EXPECT_EQ(file.scalar("SELECT a FROM t"), 1);
     if (keep) {
       ASSERT_TRUE(db.commit());
+      eng::flushSaves();
       EXPECT_EQ(commits.size(), 1u);
-      EXPECT_EQ(other.scalar("SELECT a FROM t"), 4);
+      EXPECT_EQ(file.scalar("SELECT a FROM t"), 4);
     } else {
       db.rollback();
+      eng::flushSaves();
       EXPECT_TRUE(commits.empty());
       EXPECT_EQ(count("SELECT a FROM t"), 1);
     }
@@ -108,13 +112,15 @@ TEST_F(DbStatements, ATransactionIsOneCommitSeenWhenMade) {
   // transaction commits at its end.
   commits.clear();
   ASSERT_TRUE(db.exec("UPDATE t SET a = 5"));
+  eng::flushSaves();
   EXPECT_EQ(commits.size(), 1u);
   {
     Db::Transaction scope(db);
     ASSERT_TRUE(db.exec("UPDATE t SET a = 6"));
     ASSERT_TRUE(db.exec("UPDATE t SET b = 'y'"));
   }
+  eng::flushSaves();
   EXPECT_EQ(commits.size(), 2u);
-  EXPECT_EQ(other.scalar("SELECT a FROM t"), 6);
+  EXPECT_EQ(file.scalar("SELECT a FROM t"), 6);
   EXPECT_FALSE(db.commit());  // none open
 }

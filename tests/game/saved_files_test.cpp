@@ -257,10 +257,12 @@ bool ended(pid_t pid, int& status) { return waitpid(pid, &status, WNOHANG) == pi
 
 }  // namespace
 
-class StopSignals : public GameTest, public ::testing::WithParamInterface<std::tuple<bool, int>> {};
+// (window, signal, sent as a group kill: to the game, then at once to its
+// whole process group, as `timeout` does).
+class StopSignals : public GameTest, public ::testing::WithParamInterface<std::tuple<bool, int, bool>> {};
 
 TEST_P(StopSignals, EndTheGameAsAClosedWindowWithTheFilesComplete) {
-  const auto [window, sig] = GetParam();
+  const auto [window, sig, group] = GetParam();
   if (window && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
   fs::path work = testsupport::makeTempDir("tarvello-signal");
   fs::path script = work / "script.txt";
@@ -272,7 +274,7 @@ TEST_P(StopSignals, EndTheGameAsAClosedWindowWithTheFilesComplete) {
   } else {
     args.insert(args.end(), {"--headless", "--script", script.string()});
   }
-  pid_t pid = testsupport::spawnBinary(args, work);
+  pid_t pid = testsupport::spawnBinary(args, work, {}, group);
   ASSERT_GT(pid, 0);
   int status = 0;
   bool gone = false;
@@ -289,6 +291,9 @@ TEST_P(StopSignals, EndTheGameAsAClosedWindowWithTheFilesComplete) {
   if (!ready) kill(pid, SIGKILL);
   ASSERT_TRUE(ready);
   ASSERT_EQ(kill(pid, sig), 0);
+  if (group) {
+    ASSERT_EQ(kill(-pid, sig), 0);
+  }
   bool stopped = waitFor([&] { return ended(pid, status); }, std::chrono::seconds(10));
   if (!stopped) {
     kill(pid, SIGKILL);
@@ -314,10 +319,36 @@ TEST_P(StopSignals, EndTheGameAsAClosedWindowWithTheFilesComplete) {
   fs::remove_all(work);
 }
 
+std::string signalCaseName(const ::testing::TestParamInfo<std::tuple<bool, int, bool>>& info) {
+  return std::string(std::get<0>(info.param) ? "Window" : "Headless") +
+         (std::get<1>(info.param) == SIGTERM ? "Sigterm" : "Sigint") + (std::get<2>(info.param) ? "ToTheGroup" : "");
+}
 INSTANTIATE_TEST_SUITE_P(Shell, StopSignals,
-                         ::testing::Combine(::testing::Bool(), ::testing::Values(SIGTERM, SIGINT)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param) ? "Window" : "Headless") +
-                                  (std::get<1>(info.param) == SIGTERM ? "Sigterm" : "Sigint");
-                         });
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(SIGTERM, SIGINT),
+                                            ::testing::Values(false)),
+                         signalCaseName);
+INSTANTIATE_TEST_SUITE_P(GroupKill, StopSignals,
+                         ::testing::Values(std::make_tuple(false, SIGTERM, true)), signalCaseName);
+
+// A second signal well after the first ends the game at once, by the
+// signal's own action (run in a process of its own).
+TEST_F(GameTest, StopSignalChild) {
+  if (!std::getenv("TARVELLO_SIGNAL_CHILD")) GTEST_SKIP() << "run by ASecondSignalLaterEndsAtOnce";
+  eng::installStopSignals();
+  raise(SIGTERM);
+  raise(SIGTERM);  // the same request
+  std::printf("after the pair: %d\n", eng::stopSignal());
+  std::fflush(stdout);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  raise(SIGTERM);
+  std::printf("still running\n");
+}
+
+TEST_F(GameTest, ASecondSignalLaterEndsAtOnce) {
+  int status = testsupport::runThisTest("GameTest.StopSignalChild", {"TARVELLO_SIGNAL_CHILD=1"}, dataDir / "out.txt");
+  const std::string out = testsupport::readFile(dataDir / "out.txt");
+  EXPECT_NE(out.find("after the pair: " + std::to_string(SIGTERM)), std::string::npos) << out;
+  EXPECT_EQ(out.find("still running"), std::string::npos) << out;
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << out;
+}
 #endif

@@ -6,7 +6,6 @@
 // level passed must have its result row.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +15,6 @@
 #include <sstream>
 
 #include "game/level_drive.h"
-
-extern char** environ;
 
 namespace {
 
@@ -59,46 +56,35 @@ std::vector<Step> readSteps(const std::filesystem::path& p) {
 }
 
 // Runs this test binary's Child test on the folder; its wait status.
-int runChild(const std::filesystem::path& dir, int at) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.push_back("TARVELLO_KILL_DIR=" + dir.string());
-  env.push_back("TARVELLO_KILL_AT=" + std::to_string(at));
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string exe = "/proc/self/exe", filter = "--gtest_filter=SavesUnderKill.Child";
-  char* argv[] = {exe.data(), filter.data(), nullptr};
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  std::string out = (dir / "child.txt").string();
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
+int runChild(const std::filesystem::path& dir, int at, const char* child = "SavesUnderKill.Child") {
+  return testsupport::runThisTest(
+      child, {"TARVELLO_KILL_DIR=" + dir.string(), "TARVELLO_KILL_AT=" + std::to_string(at)}, dir / "child.txt");
 }
 
 }  // namespace
 
-class SavesUnderKill : public LevelDrive {};
+class SavesUnderKill : public LevelDrive {
+ protected:
+  std::filesystem::path own;
+  // In a child run: the folder and the step log that the environment names,
+  // the steps hooked. False when this is no child run.
+  bool childRun() {
+    const char* dir = std::getenv("TARVELLO_KILL_DIR");
+    const char* at = std::getenv("TARVELLO_KILL_AT");
+    if (!dir || !at) return false;
+    own = dataDir;
+    dataDir = std::filesystem::path(dir) / "data";
+    std::filesystem::create_directories(dataDir);
+    killAt = std::atoi(at);
+    stepLog = open((std::filesystem::path(dir) / "steps.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    eng::detail::setSaveStepHook(onSaveStep);
+    return stepLog >= 0;
+  }
+};
 
 // Played in a process of its own by EveryStepOfAPoleTest.
 TEST_F(SavesUnderKill, Child) {
-  const char* dir = std::getenv("TARVELLO_KILL_DIR");
-  const char* at = std::getenv("TARVELLO_KILL_AT");
-  if (!dir || !at) GTEST_SKIP() << "run by EveryStepOfAPoleTest";
-  const std::filesystem::path own = dataDir;
-  dataDir = std::filesystem::path(dir) / "data";
-  std::filesystem::create_directories(dataDir);
-  killAt = std::atoi(at);
-  stepLog = open((std::filesystem::path(dir) / "steps.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  ASSERT_GE(stepLog, 0);
-  eng::detail::setSaveStepHook(onSaveStep);
+  if (!childRun()) GTEST_SKIP() << "run by EveryStepOfAPoleTest";
   enterLevel(2, 1);
   waitForGo();
   eng::flushSaves();
@@ -179,4 +165,55 @@ TEST_F(SavesUnderKill, EveryStepOfAPoleTest) {
   // The kills fell before and after the progress reached the disk.
   EXPECT_GT(passedAfterKill, 0);
   EXPECT_LT(passedAfterKill, total + 1);
+}
+
+// The skip saves the skipped level before the spent skip: a kill at any step
+// of its saves never leaves the skip spent with the level still locked.
+TEST_F(SavesUnderKill, SkipChild) {
+  if (!childRun()) GTEST_SKIP() << "run by EveryStepOfASkip";
+  enterLevel(2, 1);
+  waitForGo();
+  goAt(140);  // stops in the sand
+  ASSERT_TRUE(runToPoleTest());
+  ASSERT_FALSE(v()->outcome.passed);
+  run(2200);  // the panel and the skip button
+  eng::flushSaves();
+  counting = true;
+  tapButton("retryButton");  // the skip, in front of the panel's replay
+  ASSERT_TRUE(eng::answerAlert(1));
+  run(100);
+  eng::flushSaves();
+  counting = false;
+  stopApp();
+  dataDir = own;
+}
+
+TEST_F(SavesUnderKill, EveryStepOfASkip) {
+  const std::filesystem::path own = dataDir;
+  auto counted = dataDir / "all";
+  std::filesystem::create_directories(counted);
+  int status = runChild(counted, 1 << 30, "SavesUnderKill.SkipChild");
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::readFile(counted / "child.txt");
+  const int total = static_cast<int>(readSteps(counted / "steps.txt").size());
+  ASSERT_GE(total, 4);
+  int between = 0;
+  for (int at = 1; at <= total + 1; ++at) {
+    SCOPED_TRACE(testing::Message() << "killed at step " << at);
+    auto dir = own / std::to_string(at);
+    std::filesystem::create_directories(dir);
+    status = runChild(dir, at, "SavesUnderKill.SkipChild");
+    ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << testsupport::readFile(dir / "child.txt");
+    dataDir = dir / "data";
+    const int skips = docJson("game-data.txt").value("skipCount", -1);
+    const int progress = docJson("level.txt")[0].value("level", -1);
+    ASSERT_TRUE(skips == 0 || skips == 1) << skips;
+    if (skips == 0) {
+      EXPECT_EQ(progress, 2) << "the skip was spent, the level left locked";
+    }
+    if (skips == 1 && progress == 2) ++between;
+  }
+  dataDir = own;
+  // Some kills fell between the two saves.
+  EXPECT_GT(between, 0);
 }

@@ -197,4 +197,11 @@ TEST_F(ScoreTest, CountersAndSumsStopAtTheTopOfTheRange) {
   sql(Sql("UPDATE levelInfo SET totalRetry = ") << kMax << " WHERE levelNo = 8");
   anim::calculateTime(anim::kAttemptFailed, 8, 0, 10);
   EXPECT_EQ(row(8).totalRetry, kMax);
+  // Stars past 64 bits' half in two rows: their total stops at the top and
+  // a win still pays the skip that total has earned.
+  setGameData([&](anim::GameData& d) { d.skipCount = 1; });
+  sql("UPDATE levelInfo SET totalStar = 9223372036854775807 WHERE levelNo IN (1, 2)");
+  succeed(9, 1199, 0, 30, std::nullopt);
+  EXPECT_EQ(gameData().skipCount, 2);
+  EXPECT_EQ(gameData().skipCond, (std::vector<int>{0, 0, 80, 0, 120, 1}));
 }

@@ -78,9 +78,11 @@ struct ProcessResult {
 // arguments (no shell), its output going to files in workDir, in this
 // process's environment less the variables named in `unset`, in the folder
 // `cwd` (this process's own when empty). The process id, or -1.
+// With ownGroup the process leads a process group of its own (as a shell's
+// job, or a program started by `timeout`).
 inline pid_t spawnProgram(const std::string& program, const std::vector<std::string>& args,
                           const std::filesystem::path& workDir, const std::vector<std::string>& unset = {},
-                          const std::filesystem::path& cwd = {}) {
+                          const std::filesystem::path& cwd = {}, bool ownGroup = false) {
   std::filesystem::path outFile = workDir / "stdout.txt", errFile = workDir / "stderr.txt";
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
@@ -102,21 +104,29 @@ inline pid_t spawnProgram(const std::string& program, const std::vector<std::str
   std::vector<char*> envp;
   for (auto& kv : envText) envp.push_back(kv.data());
   envp.push_back(nullptr);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  if (ownGroup) {
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
+  }
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, program.c_str(), &fa, nullptr, argv.data(), envp.data());
+  int rc = posix_spawnp(&pid, program.c_str(), &fa, &attr, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&fa);
   return rc == 0 ? pid : -1;
 }
 
 // The same for the real tarvello binary of this build.
 inline pid_t spawnBinary(const std::vector<std::string>& args, const std::filesystem::path& workDir,
-                         const std::vector<std::string>& unset = {}) {
+                         const std::vector<std::string>& unset = {}, bool ownGroup = false) {
 #ifdef TARVELLO_BINARY
-  return spawnProgram(TARVELLO_BINARY, args, workDir, unset);
+  return spawnProgram(TARVELLO_BINARY, args, workDir, unset, {}, ownGroup);
 #else
   (void)args;
   (void)workDir;
   (void)unset;
+  (void)ownGroup;
   return -1;
 #endif
 }
@@ -144,6 +154,32 @@ inline ProcessResult runProgram(const std::string& program, const std::vector<st
 inline ProcessResult runBinary(const std::vector<std::string>& args, const std::filesystem::path& workDir,
                                const std::vector<std::string>& unset = {}) {
   return finishBinary(spawnBinary(args, workDir, unset), workDir);
+}
+
+// Runs a test of this test binary (the gtest filter) in a process of its own,
+// with the variables added to this process's environment, its output going
+// to `out`; its wait status, or -1.
+inline int runThisTest(const std::string& filter, const std::vector<std::string>& addEnv,
+                       const std::filesystem::path& out) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.insert(env.end(), addEnv.begin(), addEnv.end());
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string exe = "/proc/self/exe", arg = "--gtest_filter=" + filter;
+  char* argv[] = {exe.data(), arg.data(), nullptr};
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
 }
 
 }  // namespace testsupport
