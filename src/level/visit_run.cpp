@@ -226,7 +226,7 @@ void Visit::stopDetectorFrame() {
       car->play(29, 48, true);
     }
   }
-  if (vx < 0) wentBack = true;
+  if (vx < opt.wentBackBelow) wentBack = true;
   for (auto& it : items) it->stopDetectorFrame(*this);
   if (gone_ || !stopDetectorId) return;  // an item ended the run or the visit
   for (auto& it : items)
