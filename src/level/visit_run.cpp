@@ -106,6 +106,9 @@ bool Visit::refuseSpeedZero() {
 
 void Visit::goRelease() {
   if (!goButton->isActive) return;
+  // Go hides as the drive starts but keeps the touch that began on it: a
+  // release that lands once the car has been pushed is not a new Go.
+  if (started && runFlag) return;
   for (auto& it : items)
     if (it->goRelease(*this)) return;
   if (opt.goTapSound) anim::playSound(runState().tapSound, 0);
