@@ -84,6 +84,10 @@ struct Options {
   bool watcherStopsWhenIdle = false;  // two-stage: a tick at run flag 0 cancels it
   bool goWritesLevelPlay = true;   // the sheet's; false leaves the row's levelPlay alone
   bool goStartsRunningLoop = true; // two-stage with a crane: only the first Go starts it
+  // The x velocity (points a second) below which the stop detector takes the
+  // car to be going back: 0 for any backward speed; the two-stage run asks
+  // for real backward motion, not the tremble of a car at rest.
+  double wentBackBelow = 0;
   double resumeWatcherMs = 100;    // the sheet's: the watcher's period after a resume
   double roadEnd = 0;              // W + 200 unless the sheet says otherwise
   double rightMargin = 20;

@@ -106,6 +106,9 @@ bool Visit::refuseSpeedZero() {
 
 void Visit::goRelease() {
   if (!goButton->isActive) return;
+  // Go hides as the drive starts but keeps the touch that began on it: a
+  // release that lands once the car has been pushed is not a new Go.
+  if (started && runFlag) return;
   for (auto& it : items)
     if (it->goRelease(*this)) return;
   if (opt.goTapSound) anim::playSound(runState().tapSound, 0);
@@ -226,7 +229,7 @@ void Visit::stopDetectorFrame() {
       car->play(29, 48, true);
     }
   }
-  if (vx < 0) wentBack = true;
+  if (vx < opt.wentBackBelow) wentBack = true;
   for (auto& it : items) it->stopDetectorFrame(*this);
   if (gone_ || !stopDetectorId) return;  // an item ended the run or the visit
   for (auto& it : items)

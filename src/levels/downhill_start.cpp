@@ -21,7 +21,8 @@
 // the 100 ms that was left (the scene's resume starts no watcher before the
 // push). Go stays shown and active in those 100 ms; a second release then
 // changes nothing. A pause or suspend after a press whose release never came
-// takes the press back.
+// takes the press back. A release once the push has come is not a Go (the
+// scene drops it).
 #include <algorithm>
 
 #include "engine/physics.h"

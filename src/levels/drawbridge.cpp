@@ -11,8 +11,13 @@
 // or (parameter armOn) when an item announces the event (level 44: the
 // zone-1 stop; before it a resume arms nothing). Its times are kept in active
 // play time (timed_obstacle.h): the six rotation tweens are the movement
-// tweens, and a resume during the opening gives them what is left of its
-// movement time counted from the opening's own start, however it started.
+// tweens. Armed at the build, the opening always ends at start delay +
+// movement time of active play: a resume during it, whether the timer or the
+// trigger started it, gives the tweens 20000 ms less the active play time, so
+// a pause after an early start only makes the rest of the opening slower.
+// Armed by an event (level 44), that sum counted from the build would be used
+// up before the opening begins and would snap the leaves open: there a resume
+// gives what is left of the movement time from the opening's own start.
 #include <vector>
 
 #include "engine/physics.h"
@@ -32,7 +37,9 @@ class Drawbridge : public TimedObstacleItem {
                           readArmOn(p)),
         L_(p.num("l")),
         y_(p.num("y", 239)),
-        trigger_(p) {}
+        trigger_(p) {
+    timing.countFromDueTime(armOn().empty());
+  }
 
   void build(Visit& v) override {
     trigger_.build(v);

@@ -54,8 +54,8 @@ void TimedObstacle::start(Visit& v, std::vector<Move> moves) {
     armedAtMs_ = activeMsNow(v) - D_;
   }
   // The movement's own start: when the start timer was due, or now when a
-  // trigger came first.
-  startedAtMs_ = byTimer_ ? armedAtMs_ + D_ : activeMsNow(v);
+  // trigger came first (unless the mechanism counts that from the due time too).
+  startedAtMs_ = byTimer_ || fromDue_ ? armedAtMs_ + D_ : activeMsNow(v);
   started_ = true;
   moves_ = std::move(moves);
   issue(v, T_, moveDelay_);

@@ -22,7 +22,10 @@
 // then counts from that start, not from D: a resume issues the tweens over
 // T less the active time since the movement began, so a pause never makes
 // an early movement jump ahead or drag on (for a start by the timer this is
-// the D + T - 1000 A above).
+// the D + T - 1000 A above). A mechanism may instead keep counting an early
+// movement from D (countFromDueTime): a resume then issues it over
+// D + T - 1000 A like a start by the timer, so after a pause it ends when the
+// active play time reaches D + T, later than it would have without the pause.
 //
 // Armed by an event: a mechanism whose start timer waits for something that
 // happens during play (a crane's set-down, a zone-1 stop) rather than the
@@ -89,6 +92,9 @@ class TimedObstacle {
   void start(Visit& v, std::vector<Move> moves = {});
   // Runs the mechanism's start step now (a position trigger before D).
   void startNow();
+  // An early start (by a trigger) counts its movement from when the start
+  // timer was due, not from its own start (see above). Off by default.
+  void countFromDueTime(bool on) { fromDue_ = on; }
   // The form without a start timer: started at once, the moves issued over T
   // after a delay of D (the move delay plays no part).
   void issueAtBuild(Visit& v, std::vector<Move> moves);
@@ -122,6 +128,7 @@ class TimedObstacle {
   double armedAtMs_ = 0;  // active play time (whole seconds, in ms) of the arming
   double startedAtMs_ = 0;  // the same of the movement's start
   bool byTimer_ = false;    // the start step runs from the start timer
+  bool fromDue_ = false;    // an early movement counts from the timer's due time
   double lastDelay_ = 0;
 };
 

@@ -33,6 +33,15 @@ namespace lvl {
 
 namespace {
 
+// A car at rest trembles on its contacts: its x velocity ripples around zero
+// by about 1e-5 points a second (a few thousandths while it settles), which
+// must not count as rolling back: a zone-1 stop at rest has its own margin
+// and keeps the suspend handler. A car that really rolls back reaches 5
+// points a second and more. Only a backward speed above 1 point a second
+// sets the went-back flag, in both drives: ten thousand times the tremble, a
+// fifth of the slowest roll-back seen in these levels.
+constexpr double kRealBackward = 1;
+
 class TwoStageRun : public Item {
  public:
   explicit TwoStageRun(Params& p)
@@ -56,7 +65,10 @@ class TwoStageRun : public Item {
 
   int stage() const { return stage_; }
 
-  void configure(Visit& v) override { v.opt.watcherStopsWhenIdle = true; }
+  void configure(Visit& v) override {
+    v.opt.watcherStopsWhenIdle = true;
+    v.opt.wentBackBelow = -kRealBackward;
+  }
 
   // The zone-1 poles and bar, with the level's own (built just before).
   void build(Visit& v) override {
@@ -121,7 +133,12 @@ class TwoStageRun : public Item {
 
   bool endOfRunTest(Visit& v) override {
     double x = v.carX();
-    bool reversal = (v.wentBack && v.module.vx > 0) || v.backAtRest() || x > v.opt.roadEnd || x < 0 || v.carY() > 400;
+    // The watcher stops looking for a standstill once it has seen the car go
+    // back. A car shoved back without a backward speed of its own (a crossing
+    // bar coming down on it) and then held at rest would never end its drive.
+    bool heldAfterReversing = v.reversing && v.module.vx == 0 && v.module.vy == 0;
+    bool reversal = (v.wentBack && v.module.vx > 0) || v.backAtRest() || heldAfterReversing ||
+                    x > v.opt.roadEnd || x < 0 || v.carY() > 400;
     if (!reversal && !v.standstill) return true;  // the drive goes on
     if (stage_ != 1) {
       v.endOfRun();

@@ -1,7 +1,8 @@
 // The drawbridge and its hidden start trigger, played in level 16: the
 // leaves and art as built, the opening started by the star at x 250 or by
 // the start timer, its times across a pause, the result stopping it, and a
-// drive from the level's entry to a pass.
+// drive from the level's entry to a pass; and level 49's early opening
+// across a pause.
 #include <cmath>
 
 #include "level_drive.h"
@@ -133,23 +134,31 @@ TEST_F(DrawbridgeTest, StartTimerAndPausesKeepActivePlayTime) {
   EXPECT_EQ(stars(), 0);
 }
 
-// An opening that the trigger started early keeps its own pace after a
-// pause: the rest of the turn takes what is left of its 10000 ms, counted
-// from the moment the trigger started it, not from the start delay.
-TEST_F(DrawbridgeTest, EarlyOpeningPausedKeepsItsOwnPace) {
-  enterLevel(16);
+// Level 49: the trigger starts the opening long before its start timer. A
+// pause before Go changes nothing of it: it turns 4.5 degrees a second. A
+// pause during it re-issues the rest of the turn over 20000 ms less the
+// active play time, as after a start by the timer: the opening then ends at
+// 20 s of play, slower than its own pace, and never snaps open.
+TEST_F(DrawbridgeTest, Level49EarlyOpeningPausedEndsAtTwentySecondsOfPlay) {
+  enterLevel(49);
   waitForGo();
-  goNow(kWin);
+  pauseFor(2000);
+  goNow(38);
   ASSERT_TRUE(runUntil([&] { return named("triggerStar") == nullptr; }, 5000));
-  std::int64_t startedAt = eng::wallSeconds() - v()->startSeconds;
-  ASSERT_TRUE(runUntil([&] { return leftLeaf()->rotation < -2; }, 5000));
+  double opened = eng::nowMs();
+  run(1000);
+  EXPECT_NEAR(leftLeaf()->rotation, -(eng::nowMs() - opened - 10) / 1000 * 4.5, 0.2);
   pauseFor(2000);
   std::int64_t active = v()->activeSecondsAtResume();
+  EXPECT_GE(active, 4);
+  EXPECT_LE(active, 6);
   double from = leftLeaf()->rotation;
+  EXPECT_LT(from, -2);
   run(1000);
-  double rate = (45 + from) / (10000 - 1000.0 * (active - startedAt));  // degrees per ms
-  EXPECT_NEAR(from - leftLeaf()->rotation, 1000 * rate, 0.1);
-  EXPECT_NEAR(rate, 4.5 / 1000, 1.5 / 1000);  // about the pace without the pause
+  double rate = (45 + from) / (20000 - 1000.0 * active);  // degrees per ms
+  EXPECT_NEAR(from - leftLeaf()->rotation, 1000 * rate, 0.02);
+  EXPECT_NEAR(rightLeaf()->rotation, -leftLeaf()->rotation, 1e-9);
+  EXPECT_LT(rate, 3.0 / 1000);  // well below its own 4.5 degrees a second
 }
 
 // A car that falls between the leaves ends its run below the road; the

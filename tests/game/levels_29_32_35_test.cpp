@@ -43,7 +43,7 @@ TEST_F(Levels29To35, LevelsPassFromTheirEntry) {
     double zoneFrom, zoneTo;
     int stars;
   } cases[] = {
-      {29, {{134, 0}, {13, 0}}, 2675, 2795, 3},
+      {29, {{134, 0}, {67, 0}}, 2675, 2795, 2},
       {32, {{65, 0}, {128, 2000}}, 2405, 2525, 3},
       {35, {{37, 0}}, 2335, 2445, 3},
   };
@@ -186,6 +186,39 @@ TEST_F(Levels29To35, Level29PushComesLaterInBothDrivesAndSurvivesAPause) {
   EXPECT_LT(std::abs(vy), 50);  // no push down in the second drive
   ASSERT_TRUE(runToPoleTest());
   EXPECT_GT(v()->outcome.x, restX);
+}
+
+// Level 29: Go released, pressed again 50 ms later and released 100 ms after
+// that, once the push has come (Go is hidden by then but keeps the touch that
+// began on it). In both drives the drive starts once: one push, one start of
+// the running loop; the first drive ends in zone 1 where one Go leaves it,
+// and the second drive passes as with one Go.
+TEST_F(Levels29To35, Level29SecondGoAroundThePushStartsNothing) {
+  enterLevel(29);
+  auto doubleGo = [&](int meter) {
+    ASSERT_TRUE(runUntil([&] { return goReady(); }, 15000));
+    v()->setMeter(meter);
+    tap(450, 284);
+    run(50);
+    eng::injectTouch(eng::Phase::Began, 450, 284);
+    run(100);
+    ASSERT_TRUE(v()->started);  // pushed
+    EXPECT_FALSE(v()->goButton->effectivelyVisible());
+    eng::injectTouch(eng::Phase::Ended, 450, 284);
+    frames(1);
+  };
+  doubleGo(132);
+  EXPECT_EQ(count("sound carRunning.ogg"), 1);
+  ASSERT_TRUE(runUntil([&] { return !v()->runFlag; }, 30000));
+  EXPECT_EQ(stage(), 1);
+  EXPECT_FALSE(v()->started);  // a zone-1 stop
+  EXPECT_NEAR(v()->carX(), 1295.05, 0.5);  // where one Go at 132 ends
+  ASSERT_TRUE(runUntil([&] { return stage() == 3; }, 1500));
+  doubleGo(65);
+  EXPECT_EQ(count("sound carRunning.ogg"), 2);
+  ASSERT_TRUE(runToPoleTest());
+  EXPECT_TRUE(v()->outcome.passed) << v()->outcome.x;
+  EXPECT_EQ(count("sound carRunning.ogg"), 2);
 }
 
 }  // namespace

@@ -45,9 +45,10 @@ TEST_F(Levels33To38, LevelsPassFromTheirEntry) {
     int level;
     std::vector<int> meters;
     double zoneFrom, zoneTo;
+    double secondGoAfter = 0;
   } cases[] = {
       {33, {kFirst33, 95}, 2515, 2635},
-      {36, {79, 79}, 2405, 2525},
+      {36, {79, 135}, 2405, 2525, 700},  // the second Go once the pendulum has swung by
       {38, {70}, 1995, 2105},
   };
   for (const auto& c : cases) {
@@ -56,7 +57,7 @@ TEST_F(Levels33To38, LevelsPassFromTheirEntry) {
     enterLevel(c.level);
     double built = eng::nowMs();
     for (std::size_t d = 0; d < c.meters.size(); ++d) {
-      goAfter(c.meters[d]);
+      goAfter(c.meters[d], d == 0 ? 0 : c.secondGoAfter);
       if (d == 0 && c.level == 36) {
         EXPECT_NEAR(eng::nowMs() - built, 4510, 60);  // after the tour
       }

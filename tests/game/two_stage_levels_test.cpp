@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/physics.h"
 #include "level/probe.h"
 #include "level_drive.h"
 
@@ -158,6 +159,68 @@ TEST_F(TwoStageLevels, RestOnAZoneOneEdgeEndsTheFirstDrive) {
     EXPECT_EQ(stage(), e.inside ? 3 : 2);
     if (e.level != 39) {  // level 39: the crane carries the car first
       EXPECT_EQ(v()->goButton->effectivelyVisible(), e.inside);
+    }
+  }
+}
+
+// A first drive that comes to rest in zone 1 ends by its standstill, however
+// its speed trembles at rest, so the suspend handler stays: a suspend while
+// the car waits for the second Go pauses the level behind its panel.
+TEST_F(TwoStageLevels, RestInZoneOneThenSuspendShowsThePausePanel) {
+  for (const Pass& c : {kPasses[1], kPasses[2]}) {  // levels 41 and 44
+    SCOPED_TRACE(testing::Message() << "level " << c.level);
+    freshStart();
+    enterLevel(c.level);
+    ASSERT_TRUE(firstDrive(c.first));
+    EXPECT_FALSE(v()->wentBack);
+    ASSERT_TRUE(runUntil([&] { return stage() == 3; }, 1500));
+    waitForGo();
+    systemEvent(eng::SystemEventType::Suspend);
+    run(600);
+    EXPECT_TRUE(eng::physics::paused());
+    EXPECT_TRUE(v()->pausePanel->isVisible);
+    EXPECT_GE(v()->pausePanel->y, 300);  // slid in
+  }
+}
+
+// The margin of a zone-1 stop follows how the first drive ended. A car at
+// rest takes the standstill margin, 10 in these skin levels: at x 990 in
+// level 39 the crane starts, at 1251 in level 44 the second Go comes. A car
+// that really rolled back to about the same place takes the reversal margin
+// 20 and fails. In level 41 a roll-back into zone 1 is still the reversal
+// case, which drops the suspend handler: a suspend then shows no panel.
+TEST_F(TwoStageLevels, RestAndRollBackIntoZoneOne) {
+  struct Case {
+    int level;
+    double x, y, vx;  // placed at x, at rest or sent back at vx
+    bool zone1;
+  };
+  const Case cases[] = {
+      {39, 990, 121, 0, true},     {39, 1020, 121, -80, false},  // rolls back to 993.5
+      {44, 1251, 203, 0, true},    {44, 1272, 203, -60, false},  // rolls back to 1250.9
+      {41, 1060, 81, -40, true},                                 // rolls back to 1053.5
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " x " << c.x << " vx " << c.vx);
+    freshStart();
+    enterLevel(c.level);
+    waitForGo();
+    goAt(140);
+    run(200);
+    v()->placeCar(c.x, c.y);
+    if (c.vx != 0) eng::physics::bodyOf(v()->car.get())->setLinearVelocity(c.vx, 0);
+    ASSERT_TRUE(runUntil([&] { return !v()->runFlag; }, 5000));
+    EXPECT_EQ(v()->wentBack, c.vx != 0);
+    EXPECT_EQ(stage(), c.zone1 ? 1 : 2);
+    if (c.level == 39 && c.zone1) {
+      EXPECT_TRUE(eng::physics::paused());  // the crane's carry
+    }
+    if (c.level == 41) {
+      run(1100);
+      systemEvent(eng::SystemEventType::Suspend);
+      run(600);
+      EXPECT_FALSE(eng::physics::paused());
+      EXPECT_EQ(v()->pausePanel->y, 0);  // still above the screen
     }
   }
 }
