@@ -61,6 +61,34 @@ int runChild(const std::filesystem::path& dir, int at, const char* child = "Save
       child, {"TARVELLO_KILL_DIR=" + dir.string(), "TARVELLO_KILL_AT=" + std::to_string(at)}, dir / "child.txt");
 }
 
+// Plays the child once without a kill to count its save steps (at least
+// minSteps), then once killed at each step and once past the last, calling
+// check(folder, wait status, killed, step) after each. The folders lie in
+// `own`; the number of steps.
+template <class Check>
+int killAtEveryStep(const std::filesystem::path& own, const char* child, int minSteps, Check check) {
+  auto counted = own / "all";
+  std::filesystem::create_directories(counted);
+  int status = runChild(counted, 1 << 30, child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::readFile(counted / "child.txt");
+  const int total = static_cast<int>(readSteps(counted / "steps.txt").size());
+  EXPECT_GE(total, minSteps);
+  if (testing::Test::HasFailure()) return total;
+  for (int at = 1; at <= total + 1; ++at) {
+    SCOPED_TRACE(testing::Message() << "killed at step " << at);
+    auto dir = own / std::to_string(at);
+    std::filesystem::create_directories(dir);
+    status = runChild(dir, at, child);
+    bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    EXPECT_TRUE(killed || finished) << testsupport::readFile(dir / "child.txt");
+    if (!killed && !finished) return total;
+    check(dir, killed, at);
+    if (testing::Test::HasFatalFailure()) return total;
+  }
+  return total;
+}
+
 }  // namespace
 
 class SavesUnderKill : public LevelDrive {
@@ -101,24 +129,10 @@ TEST_F(SavesUnderKill, Child) {
 
 TEST_F(SavesUnderKill, EveryStepOfAPoleTest) {
   const std::filesystem::path own = dataDir;
-  // A run without a kill counts the steps.
-  auto counted = dataDir / "all";
-  std::filesystem::create_directories(counted);
-  int status = runChild(counted, 1 << 30);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::readFile(counted / "child.txt");
-  const int total = static_cast<int>(readSteps(counted / "steps.txt").size());
-  ASSERT_GE(total, 10);
-
   int passedAfterKill = 0;
-  for (int at = 1; at <= total + 1; ++at) {
-    SCOPED_TRACE(testing::Message() << "killed at step " << at);
-    auto dir = own / std::to_string(at);
-    std::filesystem::create_directories(dir);
-    status = runChild(dir, at);
-    bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    ASSERT_TRUE(killed || finished) << testsupport::readFile(dir / "child.txt");
-
+  const int total = killAtEveryStep(own, "SavesUnderKill.Child", 10, [&](const std::filesystem::path& dir,
+                                                                         bool killed, int at) {
+    const bool finished = !killed;
     // What the child completed: the rename of level.txt is done once the
     // writer went on to its folder sync, and not done while the writer had
     // not come to it.
@@ -160,7 +174,7 @@ TEST_F(SavesUnderKill, EveryStepOfAPoleTest) {
       EXPECT_EQ(rows[1].totalRetry, 1);
     }
     stopApp();
-  }
+  });
   dataDir = own;
   // The kills fell before and after the progress reached the disk.
   EXPECT_GT(passedAfterKill, 0);
@@ -190,20 +204,8 @@ TEST_F(SavesUnderKill, SkipChild) {
 
 TEST_F(SavesUnderKill, EveryStepOfASkip) {
   const std::filesystem::path own = dataDir;
-  auto counted = dataDir / "all";
-  std::filesystem::create_directories(counted);
-  int status = runChild(counted, 1 << 30, "SavesUnderKill.SkipChild");
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::readFile(counted / "child.txt");
-  const int total = static_cast<int>(readSteps(counted / "steps.txt").size());
-  ASSERT_GE(total, 4);
   int between = 0;
-  for (int at = 1; at <= total + 1; ++at) {
-    SCOPED_TRACE(testing::Message() << "killed at step " << at);
-    auto dir = own / std::to_string(at);
-    std::filesystem::create_directories(dir);
-    status = runChild(dir, at, "SavesUnderKill.SkipChild");
-    ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
-        << testsupport::readFile(dir / "child.txt");
+  killAtEveryStep(own, "SavesUnderKill.SkipChild", 4, [&](const std::filesystem::path& dir, bool, int) {
     dataDir = dir / "data";
     const int skips = docJson("game-data.txt").value("skipCount", -1);
     const int progress = docJson("level.txt")[0].value("level", -1);
@@ -212,7 +214,7 @@ TEST_F(SavesUnderKill, EveryStepOfASkip) {
       EXPECT_EQ(progress, 2) << "the skip was spent, the level left locked";
     }
     if (skips == 1 && progress == 2) ++between;
-  }
+  });
   dataDir = own;
   // Some kills fell between the two saves.
   EXPECT_GT(between, 0);
