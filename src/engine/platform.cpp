@@ -224,7 +224,7 @@ bool writeDocument(const std::string& name, const std::string& content) {
   return writeFileAtomic(documentsPath(name), content);
 }
 
-bool writeFileAtomic(const std::string& path, const std::string& content) {
+bool writeFileAtomic(const std::string& path, const std::string& content, std::string* why) {
   fs::path target(path);
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
@@ -234,14 +234,16 @@ bool writeFileAtomic(const std::string& path, const std::string& content) {
   detail::saveStep("write", path);
   int fd = mkstemp(buf.data());
   if (fd < 0) {
-    if (firstFailure(path, true))
+    if (why) *why = std::strerror(errno);
+    else if (firstFailure(path, true))
       logLine("cannot write " + path + ": " + std::strerror(errno) + " (the old file is kept)");
     return false;
   }
   std::string tmp(buf.data());
   auto fail = [&](const char* what) {
     int err = errno;
-    if (firstFailure(path, true))
+    if (why) *why = std::string(what) + ": " + std::strerror(err);
+    else if (firstFailure(path, true))
       logLine("cannot write " + path + ": " + what + ": " + std::strerror(err) + " (the old file is kept)");
     if (fd >= 0) close(fd);
     unlink(tmp.c_str());

@@ -19,7 +19,8 @@ std::optional<std::string> readDocument(const std::string& name);
 // old one. False (with a console line) when the folder cannot be written.
 bool writeDocument(const std::string& name, const std::string& content);
 bool documentExists(const std::string& name);
-bool writeFileAtomic(const std::string& path, const std::string& content);
+// With `why`, a failure says nothing on the console: its reason is put there.
+bool writeFileAtomic(const std::string& path, const std::string& content, std::string* why = nullptr);
 
 // ---- assets ------------------------------------------------------------------
 std::string assetPath(const std::string& file);

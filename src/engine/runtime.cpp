@@ -635,7 +635,6 @@ void stepFrame() {
   s.frames++;
   s.now = static_cast<double>(s.frames) * 1000.0 / kFramesPerSecond;
   s.inFrame = true;
-  detail::beginFrameSaves();
   processInput();
   runFrameListeners();
   runTimers();

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -37,7 +39,7 @@ struct FileSave {
 };
 struct Step {
   std::string key;
-  std::function<void()> run;
+  std::function<int()> run;
 };
 // What one frame saved: its before-steps, then its files in order.
 struct Batch {
@@ -62,71 +64,99 @@ struct Batch {
 };
 
 struct Writer {
+  using Clock = std::chrono::steady_clock;
   std::mutex m;
   std::condition_variable work, idle;
   std::deque<Batch> queue;  // handed over, not begun
-  using Clock = std::chrono::steady_clock;
-  std::map<std::string, std::pair<Clock::time_point, std::function<void()>>> retries;
+  // The batch whose step could not do its work yet: what is left of it (its
+  // steps from that one on, all its files), tried again at `retryAt` (never
+  // by itself without `retryTimed`) or when `retryNow` is set. Everything
+  // in the queue waits behind it.
+  std::optional<Batch> heldBack;
+  Clock::time_point retryAt{};
+  bool retryTimed = false;
+  bool retryNow = false;
+  bool givenUp = false;  // the end came with saves held back: none is written any more
   bool busy = false;
   bool stop = false;
   std::map<std::string, std::pair<std::uint64_t, std::string>> pending;  // the latest save not yet on disk
   std::map<std::string, std::string> failed;
-  std::function<void(const std::string&, const std::string&)> failListener;
+  std::function<void(const std::string&, const std::string&, const std::string&)> failListener;
   std::thread thread;
   pid_t owner = 0;  // the process the thread runs in
 
   // Frame-thread side.
-  Batch staged;
-  bool inFrame = false;
+  Batch staged;  // saved since the last hand-over
   std::uint64_t seq = 0;
+
+  // Does the batch's work, from where it stopped; false, with the batch left
+  // as it stands, when a step answers that it cannot yet (`retryMs`).
+  bool runBatch(Batch& b, int& retryMs, std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    while (!b.steps.empty()) {
+      detail::saveStep("before", b.steps.front().key);
+      if (int r = b.steps.front().run(); r != 0) {
+        retryMs = r;
+        lock.lock();
+        return false;
+      }
+      b.steps.erase(b.steps.begin());
+    }
+    for (auto& f : b.files) {
+      std::string why;
+      bool ok = writeFileAtomic(f.path, f.content, &why);
+      lock.lock();
+      auto it = pending.find(f.name);
+      if (it != pending.end() && it->second.first == f.seq) pending.erase(it);
+      if (ok) failed.erase(f.name);
+      else failed[f.name] = f.content;
+      auto listener = failListener;
+      lock.unlock();
+      if (!ok && listener) listener(f.name, f.folder, why);
+    }
+    lock.lock();
+    return true;
+  }
 
   void loop() {
     std::unique_lock lock(m);
     for (;;) {
-      auto ready = [&] { return stop || !queue.empty(); };
-      if (retries.empty()) {
-        work.wait(lock, ready);
-      } else if (!ready()) {
-        auto first = retries.begin();
-        for (auto it = retries.begin(); it != retries.end(); ++it)
-          if (it->second.first < first->second.first) first = it;
-        if (!work.wait_until(lock, first->second.first, ready)) {
-          // Due (nothing was handed over meanwhile, and only this thread erases).
-          auto due = std::move(first->second.second);
-          retries.erase(first);
-          busy = true;
-          lock.unlock();
-          due();
-          lock.lock();
-          busy = false;
-          idle.notify_all();
+      if (heldBack) {
+        if (stop) return;  // given up with the process
+        if (!retryNow) {
+          if (retryTimed) work.wait_until(lock, retryAt, [&] { return stop || retryNow; });
+          else work.wait(lock, [&] { return stop || retryNow; });
+          if (stop) return;
+          if (!retryNow && Clock::now() < retryAt) continue;
         }
+        retryNow = false;
+        busy = true;
+        int retryMs = 0;
+        if (runBatch(*heldBack, retryMs, lock)) heldBack.reset();
+        else holdBack(retryMs);
+        busy = false;
+        idle.notify_all();
         continue;
       }
+      work.wait(lock, [&] { return stop || !queue.empty(); });
       if (queue.empty()) return;  // stopping, nothing left
       Batch b = std::move(queue.front());
       queue.pop_front();
       busy = true;
-      lock.unlock();
-      for (auto& s : b.steps) {
-        detail::saveStep("before", s.key);
-        s.run();
+      int retryMs = 0;
+      if (!runBatch(b, retryMs, lock)) {
+        heldBack = std::move(b);
+        holdBack(retryMs);
       }
-      for (auto& f : b.files) {
-        bool ok = writeFileAtomic(f.path, f.content);
-        lock.lock();
-        auto it = pending.find(f.name);
-        if (it != pending.end() && it->second.first == f.seq) pending.erase(it);
-        if (ok) failed.erase(f.name);
-        else failed[f.name] = f.content;
-        auto listener = failListener;
-        lock.unlock();
-        if (!ok && listener) listener(f.name, f.folder);
-      }
-      lock.lock();
       busy = false;
-      if (queue.empty()) idle.notify_all();
+      if (queue.empty() || heldBack) idle.notify_all();
     }
+  }
+
+  // With the lock held.
+  void holdBack(int retryMs) {
+    retryTimed = retryMs > 0;
+    if (retryTimed) retryAt = Clock::now() + std::chrono::milliseconds(retryMs);
   }
 
   // Frame thread, with the lock held.
@@ -139,6 +169,15 @@ struct Writer {
   void handOver() {
     if (staged.empty()) return;
     std::lock_guard lock(m);
+    if (givenUp) {
+      // Nothing more is written this run; reads still see the last saves.
+      for (auto& f : staged.files) {
+        pending.erase(f.name);
+        failed[f.name] = std::move(f.content);
+      }
+      staged = Batch{};
+      return;
+    }
     startThread();
     // A batch the writer has not begun takes this one in.
     if (!queue.empty()) queue.back().append(std::move(staged));
@@ -146,6 +185,9 @@ struct Writer {
     staged = Batch{};
     work.notify_one();
   }
+
+  // Done what it can: nothing left, or held back (and not being retried).
+  bool settled() const { return !busy && !retryNow && (heldBack || queue.empty()); }
 
   ~Writer() {
     {
@@ -165,8 +207,8 @@ Writer* current = nullptr;
 bool flush(Writer& w) {
   w.handOver();
   std::unique_lock lock(w.m);
-  w.idle.wait(lock, [&] { return w.queue.empty() && !w.busy; });
-  return w.failed.empty();
+  w.idle.wait(lock, [&] { return w.settled(); });
+  return w.failed.empty() && !w.heldBack;
 }
 
 // The writer of this process. A child made by fork() has no writer thread:
@@ -198,7 +240,6 @@ void saveDocument(const std::string& name, std::string content) {
   }
   f.content = std::move(content);
   w.staged.addFile(std::move(f));
-  if (!w.inFrame) w.handOver();
 }
 
 std::optional<std::string> unsavedDocument(const std::string& name) {
@@ -209,24 +250,54 @@ std::optional<std::string> unsavedDocument(const std::string& name) {
   return std::nullopt;
 }
 
-void beforeFrameSaves(const std::string& key, std::function<void()> step) {
-  Writer& w = W();
-  w.staged.addStep({key, std::move(step)});
-  if (!w.inFrame) w.handOver();
-}
-
-void retryOnWriter(const std::string& key, std::function<void()> step, int delayMs) {
-  Writer& w = W();
-  std::lock_guard lock(w.m);
-  w.startThread();
-  if (w.retries.count(key)) return;
-  w.retries[key] = {Writer::Clock::now() + std::chrono::milliseconds(delayMs), std::move(step)};
-  w.work.notify_one();
+void beforeFrameSaves(const std::string& key, std::function<int()> step) {
+  W().staged.addStep({key, std::move(step)});
 }
 
 bool flushSaves() { return flush(W()); }
 
-void onSaveFailed(std::function<void(const std::string&, const std::string&)> listener) {
+bool savesHeldBack() {
+  Writer& w = W();
+  flush(w);
+  std::lock_guard lock(w.m);
+  return w.heldBack.has_value();
+}
+
+void retryHeldBackSaves() {
+  Writer& w = W();
+  flush(w);
+  {
+    std::lock_guard lock(w.m);
+    if (!w.heldBack) return;
+    w.retryNow = true;
+    w.work.notify_one();
+  }
+  flush(w);
+}
+
+std::vector<std::string> giveUpHeldBackSaves() {
+  Writer& w = W();
+  flush(w);
+  std::lock_guard lock(w.m);
+  std::vector<std::string> names;
+  if (!w.heldBack) return names;
+  auto giveUp = [&](Batch& b) {
+    for (auto& f : b.files) {
+      if (std::find(names.begin(), names.end(), f.name) == names.end()) names.push_back(f.name);
+      if (auto it = w.pending.find(f.name); it != w.pending.end() && it->second.first == f.seq) w.pending.erase(it);
+      w.failed[f.name] = std::move(f.content);
+    }
+  };
+  giveUp(*w.heldBack);
+  for (auto& b : w.queue) giveUp(b);
+  w.heldBack.reset();
+  w.queue.clear();
+  w.givenUp = true;
+  return names;
+}
+
+void onSaveFailed(
+    std::function<void(const std::string&, const std::string&, const std::string&)> listener) {
   Writer& w = W();
   std::lock_guard lock(w.m);
   w.failListener = std::move(listener);
@@ -237,17 +308,12 @@ void forgetFailedSaves() {
   Writer& w = W();
   std::lock_guard lock(w.m);
   w.failed.clear();
+  w.givenUp = false;
 }
 
 namespace detail {
 
-void beginFrameSaves() { W().inFrame = true; }
-
-void endFrameSaves() {
-  Writer& w = W();
-  w.inFrame = false;
-  w.handOver();
-}
+void endFrameSaves() { W().handOver(); }
 
 void setSaveStepHook(SaveStepHook hook) { stepHook = hook; }
 

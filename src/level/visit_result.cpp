@@ -191,10 +191,12 @@ void Visit::failureFlow() {
 }
 
 void Visit::failurePanelStep() {
-  auto skipped = module.db.scalar(Sql("SELECT levelSkip FROM levelInfo WHERE levelNo = ") << N);
   anim::PanelContext ctx = panelContext;
   ctx.pausedSeconds = pausedSeconds;
-  bool nextAllowed = N <= progress || skipped.value_or(0) == 1;
+  // A skipped level counts in the progress (the skip saves it there), so
+  // the progress alone says whether the next level is open: a skip that
+  // data.db holds and level.txt does not must not open a locked level.
+  bool nextAllowed = N <= progress;
   bool offerNext = nextAllowed;
   for (auto& it : items)
     if (!it->failedPanelNext(*this)) offerNext = false;

@@ -571,9 +571,11 @@ eng::GroupPtr displaySkipButton(const PanelContext& ctxIn) {
                      b2->isActive = false;
                      tap();
                      eng::stopChannel(channels::kLevelMusic);
-                     // The skipped level counts as passed; progress never falls. It is
-                     // saved before the spent skip, so that an end between the two saves
-                     // can only leave the player a skip in hand.
+                     // The skip reaches data.db first (levelSkip), then level.txt (the
+                     // skipped level counts as passed; progress never falls), then the
+                     // spent skip: an end between two saves can only leave the player a
+                     // skip in hand, and a level unlocked only with data.db saying why.
+                     calculateTime(kAttemptSkip, r.currLevel, ctx.startSeconds, ctx.now(), ctx.pausedSeconds);
                      LevelProgress progress = readLevelProgress();
                      progress.setLevel(std::max(progress.level(r.mainLevel), r.currLevel), r.mainLevel);
                      writeLevelProgress(progress);
@@ -581,7 +583,6 @@ eng::GroupPtr displaySkipButton(const PanelContext& ctxIn) {
                        if (d->skipCount > 0) d->skipCount -= 1;
                        writeGameData(*d);
                      }
-                     calculateTime(kAttemptSkip, r.currLevel, ctx.startSeconds, ctx.now(), ctx.pausedSeconds);
                      r.currLevel += 1;
                      clearTutorialMark();
                      switchScene(ctx, "loadlevel");

@@ -63,10 +63,14 @@ struct DbStore : std::enable_shared_from_this<DbStore> {
   bool held = false;        // another program holds the file (said on the console)
   bool unwritable = false;  // said once
   bool leftOut = false;     // a statement that does not apply to the file (said once)
+  std::string why;          // why the last write did not land, for the end's line
   int busyMs = 0;           // how long the writer waits for a lock: never, but at the end
 
   void record(std::vector<std::string> transaction);
-  void apply();
+  // On the writer: writes what the file does not hold yet as one durable
+  // transaction. 0 when it holds everything; else when to try again (the
+  // files saved behind it wait), negative for never.
+  int apply();
   void finish();
   std::size_t unwritten() {
     std::lock_guard lock(pendingMutex);
@@ -77,7 +81,9 @@ struct DbStore : std::enable_shared_from_this<DbStore> {
 
  private:
   bool openFile();
-  void failed(int rc);
+  int failed(int rc, std::string message);
+  int openFailure = SQLITE_OK;  // openFile()'s result and words when it fails
+  std::string openMessage;
 };
 
 namespace {
@@ -104,6 +110,7 @@ std::function<void(const std::string&, const std::string&)>& cannotWriteListener
 // one it could not write for other reasons (a full disk may be freed).
 constexpr int kHeldRetryMs = 250;
 constexpr int kUnwritableRetryMs = 5000;
+constexpr int kNeverRetry = -1;
 // How long the end of the game waits for a file that another program holds.
 constexpr int kEndWaitMs = 5000;
 
@@ -119,6 +126,14 @@ std::string fileUri(const std::string& path, const char* parameter) {
     else uri += c;
   }
   return uri + "?" + parameter;
+}
+
+// SQLite's words for the connection's last failure, with the system's
+// reason under it ("disk I/O error: No space left on device").
+std::string words(sqlite3* h) {
+  std::string w = sqlite3_errmsg(h);
+  if (int e = sqlite3_system_errno(h); e != 0) w += std::string(": ") + std::strerror(e);
+  return w;
 }
 
 bool heldByOther(int rc) {
@@ -142,9 +157,9 @@ bool fileFault(int rc) {
 // Copies the database at the URI into the (empty) working copy; SQLite's
 // result, and its words in `why`. The copy is made afresh, so it keeps no log
 // of its own whatever the file's journal mode.
-int copyInto(const DbStore& s, const std::string& uri, std::string& why) {
+int copyInto(const DbStore& s, const std::string& uri, int flags, std::string& why) {
   sqlite3* src = nullptr;
-  int rc = sqlite3_open_v2(uri.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+  int rc = sqlite3_open_v2(uri.c_str(), &src, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(src, 0);
     // The copy's name is made by storeFor(): no quote in it.
@@ -179,11 +194,16 @@ std::shared_ptr<DbStore> storeFor(const std::string& path) {
     if (fd >= 0) ::close(fd);
   } else if (S_ISREG(st.st_mode) && st.st_size > 0) {
     std::string why;
-    int rc = copyInto(*s, fileUri(path, "mode=ro"), why);
+    // Read through a connection that may write, as the last connection to
+    // close removes the log and its index (a read-only one leaves them
+    // behind); it changes nothing.
+    int rc = copyInto(*s, fileUri(path, "mode=rw"), SQLITE_OPEN_READWRITE, why);
+    if (rc != SQLITE_OK && !heldByOther(rc) && (rc & 0xff) != SQLITE_NOTADB)
+      rc = copyInto(*s, fileUri(path, "mode=ro"), SQLITE_OPEN_READONLY, why);
     // A folder that cannot be written has no room for the log's index: the
     // file is read as it stands, without one.
     if (rc != SQLITE_OK && !heldByOther(rc) && (rc & 0xff) != SQLITE_NOTADB)
-      rc = copyInto(*s, fileUri(path, "immutable=1"), why);
+      rc = copyInto(*s, fileUri(path, "immutable=1"), SQLITE_OPEN_READONLY, why);
     if (rc != SQLITE_OK) {
       s->writeBack = false;
       eng::logLine(fileName(path) + (heldByOther(rc) ? " is held by another program and cannot be read now"
@@ -198,12 +218,13 @@ std::shared_ptr<DbStore> storeFor(const std::string& path) {
 }  // namespace
 
 void DbStore::record(std::vector<std::string> transaction) {
-  if (!writeBack) return;
+  // A copy that is never written back still holds back the files saved
+  // behind its changes: they must not claim what the file does not hold.
   {
     std::lock_guard lock(pendingMutex);
     pending.push_back(std::move(transaction));
   }
-  eng::beforeFrameSaves("write " + path, [self = shared_from_this()] { self->apply(); });
+  eng::beforeFrameSaves("write " + path, [self = shared_from_this()] { return self->apply(); });
 }
 
 bool DbStore::openFile() {
@@ -213,9 +234,10 @@ bool DbStore::openFile() {
   int rc = sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                            nullptr);
   if (rc != SQLITE_OK) {
+    openFailure = rc;
+    openMessage = file ? words(file) : sqlite3_errstr(rc);
     if (file) sqlite3_close_v2(file);
     file = nullptr;
-    failed(rc);
     return false;
   }
   sqlite3_busy_timeout(file, busyMs);
@@ -228,41 +250,42 @@ bool DbStore::openFile() {
   return true;
 }
 
-void DbStore::failed(int rc) {
-  std::string why = file ? sqlite3_errmsg(file) : sqlite3_errstr(rc);
+int DbStore::failed(int rc, std::string message) {
   if (file) sqlite3_close_v2(file);
   file = nullptr;
   if (heldByOther(rc)) {
+    why = "held by another program";
     if (!held) {
       held = true;
       eng::logLine(fileName(path) + " is held by another program: the game goes on, and what this run stores "
                    "is written to it once the other program lets go.");
     }
-  } else {
-    if (!unwritable) {
-      unwritable = true;
-      std::function<void(const std::string&, const std::string&)> l;
-      {
-        std::lock_guard lock(listenerMutex);
-        l = cannotWriteListener();
-      }
-      if (l) l(path, why);
-    }
+    return kHeldRetryMs;
   }
-  if (!closed)
-    eng::retryOnWriter("write again " + path, [self = shared_from_this()] { self->apply(); },
-                       heldByOther(rc) ? kHeldRetryMs : kUnwritableRetryMs);
+  why = message;
+  if (!unwritable) {
+    unwritable = true;
+    std::function<void(const std::string&, const std::string&)> l;
+    {
+      std::lock_guard lock(listenerMutex);
+      l = cannotWriteListener();
+    }
+    if (l) l(path, message);
+  }
+  return kUnwritableRetryMs;
 }
 
-void DbStore::apply() {
+int DbStore::apply() {
   std::lock_guard fileLock(fileMutex);
-  if (closed) return;
   std::vector<std::vector<std::string>> work;
   {
     std::lock_guard lock(pendingMutex);
     work = pending;
   }
-  if (work.empty() || !openFile()) return;
+  if (work.empty()) return 0;
+  // Never read, so never written: it waits for the end, which gives it up.
+  if (!writeBack || closed) return kNeverRetry;
+  if (!openFile()) return failed(openFailure, openMessage);
   // The file is open only while the writer writes it: another program may
   // take it whole (exclusive locking) between two writes, and the last
   // connection's close folds the log back into it.
@@ -273,8 +296,14 @@ void DbStore::apply() {
       s.file = nullptr;
     }
   } closeAfter{*this};
+  // SQLite's words for a failure, taken before a rollback puts its own there.
+  auto fault = [&](int rc) {
+    std::string message = words(file);
+    if (!sqlite3_get_autocommit(file)) sqlite3_exec(file, "ROLLBACK", nullptr, nullptr, nullptr);
+    return failed(rc, message);
+  };
   int rc = sqlite3_exec(file, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return failed(rc);
+  if (rc != SQLITE_OK) return fault(rc);
   for (const auto& transaction : work) {
     for (const auto& statement : transaction) {
       char* err = nullptr;
@@ -282,10 +311,7 @@ void DbStore::apply() {
       std::string message = err ? err : "";
       sqlite3_free(err);
       if (rc == SQLITE_OK) continue;
-      if (fileFault(rc)) {
-        sqlite3_exec(file, "ROLLBACK", nullptr, nullptr, nullptr);
-        return failed(rc);
-      }
+      if (fileFault(rc)) return fault(rc);
       // It held in the copy but not in the file (which was changed from
       // outside): the rest goes on without it.
       if (!leftOut) {
@@ -297,10 +323,7 @@ void DbStore::apply() {
   }
   eng::detail::saveStep("commit", path);
   rc = sqlite3_exec(file, "COMMIT", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    sqlite3_exec(file, "ROLLBACK", nullptr, nullptr, nullptr);
-    return failed(rc);
-  }
+  if (rc != SQLITE_OK) return fault(rc);
   {
     std::lock_guard lock(pendingMutex);
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(work.size()));
@@ -310,6 +333,8 @@ void DbStore::apply() {
     eng::logLine(fileName(path) + ": the other program has let go of it; what this run stored is written.");
   }
   unwritable = false;
+  why.clear();
+  return 0;
 }
 
 void DbStore::finish() {
@@ -317,16 +342,31 @@ void DbStore::finish() {
   bool wait = false;
   {
     std::lock_guard fileLock(fileMutex);
-    wait = held && unwritten() > 0;
+    wait = writeBack && unwritten() > 0;
     busyMs = kEndWaitMs;
+    if (wait && held)
+      eng::logLine(fileName(path) + " is held by another program: waiting up to " +
+                   std::to_string(kEndWaitMs / 1000) + " s for it to let go, so that what this run stored reaches it.");
   }
-  if (wait) {
-    eng::logLine(fileName(path) + " is held by another program: waiting up to " + std::to_string(kEndWaitMs / 1000) +
-                 " s for it to let go, so that what this run stored reaches it.");
-    apply();
-    if (std::size_t left = unwritten())
-      eng::logLine(fileName(path) + " is still held by another program: " + std::to_string(left) +
-                   " changes of this run are not saved.");
+  // The last try, on the writer (it waits for a lock up to the end's time).
+  if (wait) eng::retryHeldBackSaves();
+  if (std::size_t left = unwritten()) {
+    // What waited behind these changes is not written either: no file may
+    // claim what the database does not hold.
+    std::vector<std::string> files = eng::giveUpHeldBackSaves();
+    std::string also;
+    for (std::size_t i = 0; i < files.size(); ++i)
+      also += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + files[i];
+    std::string changes = std::to_string(left) + (left == 1 ? " change of this run is" : " changes of this run are");
+    std::string line;
+    {
+      std::lock_guard fileLock(fileMutex);
+      if (!writeBack) line = fileName(path) + " could not be read when the game started, so it is left as it is: " +
+                             changes + " not saved";
+      else if (held) line = fileName(path) + " is still held by another program: " + changes + " not saved";
+      else line = fileName(path) + " cannot be written (" + why + "): " + changes + " not saved";
+    }
+    eng::logLine(line + (also.empty() ? "" : ", nor what was saved behind them in " + also) + ".");
   }
   std::lock_guard fileLock(fileMutex);
   closed = true;

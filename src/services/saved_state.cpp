@@ -1,9 +1,13 @@
 #include "services/saved_state.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -39,11 +43,12 @@ bool& databaseSetAside() {
   static bool b = false;
   return b;
 }
-// Says once that nothing of this run is saved (a file or the database).
+// Says once that the folder cannot be written (a file or the database).
 void cannotSave(const std::string& folder, const std::string& why) {
   if (warnedReadOnly().exchange(true)) return;
   eng::logLine("Tarvello cannot write to its documents folder " + folder + (why.empty() ? "" : " (" + why + ")") +
-               "; the game goes on with what is saved, but nothing of this run is saved.");
+               "; the game goes on with what is saved there, and what this run changes is written if it can "
+               "be, else kept until the game ends.");
 }
 // Files that are there but cannot be read: they are never written over, so
 // whatever progress they hold survives this run.
@@ -83,7 +88,16 @@ std::optional<int> wholeNumber(const json& v) {
   return std::nullopt;
 }
 
+// The damaged text of each file last kept beside it this run: a file that
+// reads as missing is read again, and the same text is kept only once.
+std::map<std::string, std::string>& keptDamaged() {
+  static std::map<std::string, std::string> m;
+  return m;
+}
+
 void keepDamaged(const std::string& name, const std::string& text, const std::string& what) {
+  if (auto it = keptDamaged().find(name); it != keptDamaged().end() && it->second == text) return;
+  keptDamaged()[name] = text;
   // Written at once (after the saves before it), so that the free name is
   // chosen from what is on the disk and the line below is true.
   eng::flushSaves();
@@ -204,11 +218,37 @@ std::optional<std::string> levelInfoShapeFault(Db& db) {
   if (kind != "table") return "levelInfo is " + std::string(kind == "index" ? "an " : "a ") + kind + ", not a table";
   std::vector<std::string> columns;
   for (auto& r : db.query("PRAGMA table_info(levelInfo)")) columns.push_back(r.text("name"));
-  if (std::equal(columns.begin(), columns.end(), std::begin(kLevelInfoColumns), std::end(kLevelInfoColumns)))
+  if (std::equal(columns.begin(), columns.end(), std::begin(kLevelInfoColumns), std::end(kLevelInfoColumns))) {
+    // Its rows are made with a new id each, which a table without rowids
+    // cannot give.
+    for (auto& r : db.query("PRAGMA main.table_list(levelInfo)"))
+      if (r.integer("wr") != 0) return "the table levelInfo is made without rowids, not as the game's";
     return std::nullopt;
+  }
   std::string list;
   for (auto& c : columns) list += (list.empty() ? "" : ", ") + c;
   return "the table levelInfo has the columns (" + list + "), not the game's";
+}
+
+// What in the file's header says that this game's SQLite cannot use it as
+// its own database, though it may open it: a file it can never write (the
+// write version above the log's), or one written with a schema format it
+// does not know. Nothing for a file too short to have a header, or one that
+// is not a database at all (the quick check finds that).
+std::optional<std::string> headerFault(const std::string& path) {
+  unsigned char h[100];
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  ssize_t n = ::read(fd, h, sizeof h);
+  ::close(fd);
+  if (n != static_cast<ssize_t>(sizeof h) || std::memcmp(h, "SQLite format 3", 16) != 0) return std::nullopt;
+  // 1 with a rollback journal, 2 with a write-ahead log.
+  if (h[19] > 2) return "its header asks for a newer SQLite to read it (read version " + std::to_string(h[19]) + ")";
+  if (h[18] > 2) return "its header asks for a newer SQLite to write it (write version " + std::to_string(h[18]) + ")";
+  const std::uint32_t schemaFormat = (std::uint32_t{h[44]} << 24) | (std::uint32_t{h[45]} << 16) |
+                                     (std::uint32_t{h[46]} << 8) | std::uint32_t{h[47]};
+  if (schemaFormat > 4) return "its header names schema format " + std::to_string(schemaFormat) + ", which SQLite cannot read";
+  return std::nullopt;
 }
 
 // The first problem a quick check reports, on one line.
@@ -257,6 +297,25 @@ void prepareSavedFiles() {
   removeStaleTempFiles();
   setAsideLinks();
   setAsideDamagedDatabase();
+  finishHalfSavedSkip();
+}
+
+void finishHalfSavedSkip() {
+  if (databaseSetAside()) return;
+  Db db;
+  if (!db.open(kDatabaseFile) ||
+      db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'levelInfo'").value_or(0) == 0)
+    return;
+  LevelProgress progress = readLevelProgress();
+  // Only the level right after the progress can be a skip cut short: the
+  // skip is saved in data.db first, then in level.txt.
+  const int level = progress.level() + 1;
+  if (level > 50 || db.scalar(Sql("SELECT levelSkip FROM levelInfo WHERE levelNo = ") << level).value_or(0) != 1)
+    return;
+  progress.setLevel(level);
+  writeLevelProgress(progress);
+  eng::logLine(std::string(kLevelFile) + ": level " + std::to_string(level) +
+               " was skipped, but the game ended before this file had it; it counts as skipped now.");
 }
 
 std::optional<std::string> readDocumentText(const std::string& name) {
@@ -284,7 +343,9 @@ bool writeDocumentText(const std::string& name, const std::string& text) {
   }
   static const bool listening = [] {
     // On the writer's thread.
-    eng::onSaveFailed([](const std::string&, const std::string& folder) { cannotSave(folder, ""); });
+    eng::onSaveFailed([](const std::string& name, const std::string& folder, const std::string& why) {
+      cannotSave(folder, name + ": " + why);
+    });
     return true;
   }();
   (void)listening;
@@ -297,6 +358,7 @@ void resetSavedStateCache() {
   eng::forgetFailedSaves();
   unsaved().clear();
   unreadable().clear();
+  keptDamaged().clear();
   lastGameData().reset();
   lastLevelProgress().reset();
   warnedReadOnly() = false;
@@ -501,8 +563,8 @@ bool databaseStartedAfresh() { return databaseSetAside() || Db::inMemoryOnly(kDa
 
 bool setAsideDamagedDatabase() {
   if (!eng::documentExists(kDatabaseFile)) return false;
-  std::string fault;
-  {
+  std::string fault = headerFault(eng::documentsPath(kDatabaseFile)).value_or("");
+  if (fault.empty()) {
     Db probe;
     if (!probe.openFile(kDatabaseFile)) return false;
     // Cheap at this size, and it reads every page: a file cut short after

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <mutex>
 
 #include "engine/platform.h"
@@ -58,8 +61,8 @@ TEST_F(SavesTest, AFramesSavesAreReadBackAtOnceAndWrittenInOrderAfterItsSteps) {
     saveDocument("game-data.txt", "{\"a\":1}");
     saveDocument("game-data.txt", "{\"a\":2}");  // right behind the one it replaces
     saveDocument("level.txt", "[2]");
-    beforeFrameSaves("db", [] {});
-    beforeFrameSaves("db", [] {});  // once a frame
+    beforeFrameSaves("db", [] { return 0; });
+    beforeFrameSaves("db", [] { return 0; });  // once a frame
     // The game reads what it saved, whatever the disk holds yet.
     EXPECT_EQ(unsavedDocument("level.txt").value_or(""), "[2]");
     EXPECT_EQ(unsavedDocument("game-data.txt").value_or(""), "{\"a\":2}");
@@ -99,10 +102,11 @@ TEST_F(SavesTest, SuspendAndExitWaitForTheWriter) {
 }
 
 TEST_F(SavesTest, ASaveThatCannotBeWrittenIsKeptForTheRun) {
-  std::string failedName, failedFolder;
-  onSaveFailed([&](const std::string& name, const std::string& folder) {
+  std::string failedName, failedFolder, failedWhy;
+  onSaveFailed([&](const std::string& name, const std::string& folder, const std::string& why) {
     failedName = name;
     failedFolder = folder;
+    failedWhy = why;
   });
   ASSERT_TRUE(writeDocument("level.txt", "[0]"));
   // A folder where the file should be: its rename fails.
@@ -114,6 +118,7 @@ TEST_F(SavesTest, ASaveThatCannotBeWrittenIsKeptForTheRun) {
   onSaveFailed(nullptr);
   EXPECT_EQ(failedName, "game-data.txt");
   EXPECT_EQ(failedFolder, dir.string());
+  EXPECT_NE(failedWhy.find("rename failed"), std::string::npos) << failedWhy;
   EXPECT_EQ(unsavedDocument("game-data.txt").value_or(""), "kept");
   // The saves after it go on.
   EXPECT_EQ(readDocument("level.txt").value_or(""), "[5]");
@@ -145,4 +150,67 @@ TEST_F(SavesTest, AChildMadeByForkSavesThroughAWriterOfItsOwn) {
   EXPECT_TRUE(flushSaves());
   EXPECT_EQ(readDocument("level.txt").value_or(""), "[parent 2]");
   EXPECT_EQ(readDocument("game-data.txt").value_or(""), "child");
+}
+
+// A step that cannot do its work yet (a database another program holds)
+// holds back the files of its frame and every later save: none reaches the
+// disk ahead of it, no frame or flush waits for it, and reads see the saves.
+// Once it lands they follow in order; given up at the end, none is written.
+TEST_F(SavesTest, AStepThatCannotLandHoldsBackTheFilesBehindIt) {
+  for (bool landsLater : {true, false}) {
+    SCOPED_TRACE(landsLater ? "lands later" : "given up");
+    ASSERT_TRUE(writeDocument("level.txt", "[0]"));
+    ASSERT_TRUE(writeDocument("game-data.txt", "{}"));
+    {
+      std::lock_guard lock(stepsMutex);
+      steps.clear();
+    }
+    std::atomic<int> tries{0};
+    std::atomic<bool> canLand{false};
+    // One frame's saves: the step, then level.txt; then game-data.txt
+    // outside a frame, behind them.
+    beforeFrameSaves("db", [&] {
+      ++tries;
+      return canLand ? 0 : 20;
+    });
+    saveDocument("level.txt", "[1]");
+    stepFrame();
+    saveDocument("game-data.txt", "{\"later\":1}");
+    EXPECT_FALSE(flushSaves());
+    EXPECT_TRUE(savesHeldBack());
+    while (tries < 3) std::this_thread::sleep_for(std::chrono::milliseconds(5));  // tried again meanwhile
+    saveDocument("level.txt", "[11]");
+    stepFrame();
+    EXPECT_FALSE(flushSaves());
+    EXPECT_EQ(readDocument("level.txt").value_or(""), "[0]");
+    EXPECT_EQ(readDocument("game-data.txt").value_or(""), "{}");
+    EXPECT_EQ(unsavedDocument("level.txt").value_or(""), "[11]");
+    EXPECT_EQ(unsavedDocument("game-data.txt").value_or(""), "{\"later\":1}");
+    if (landsLater) {
+      canLand = true;
+      retryHeldBackSaves();
+      EXPECT_TRUE(flushSaves());
+      EXPECT_EQ(readDocument("level.txt").value_or(""), "[11]");
+      EXPECT_EQ(readDocument("game-data.txt").value_or(""), "{\"later\":1}");
+      EXPECT_TRUE(giveUpHeldBackSaves().empty());
+    } else {
+      EXPECT_EQ(giveUpHeldBackSaves(), (std::vector<std::string>{"level.txt", "game-data.txt"}));
+      saveDocument("game-data.txt", "{\"after\":1}");  // the run's later saves are not written either
+      stepFrame();
+      flushSaves();
+      EXPECT_FALSE(savesHeldBack());
+      EXPECT_EQ(readDocument("level.txt").value_or(""), "[0]");
+      EXPECT_EQ(readDocument("game-data.txt").value_or(""), "{}");
+      EXPECT_EQ(unsavedDocument("game-data.txt").value_or(""), "{\"after\":1}");
+    }
+    // The step ran (and ran again) before any file it held back, which then
+    // went in the order they were saved.
+    std::vector<std::string> b = begun();
+    auto firstWrite = std::find_if(b.begin(), b.end(), [](const std::string& x) { return x.rfind("write", 0) == 0; });
+    EXPECT_GE(std::count(b.begin(), firstWrite, "before db"), 3);
+    const std::vector<std::string> written(firstWrite, b.end());
+    const std::vector<std::string> inOrder = {"write level.txt", "write game-data.txt", "write level.txt"};
+    EXPECT_EQ(written, landsLater ? inOrder : std::vector<std::string>());
+    forgetFailedSaves();
+  }
 }
