@@ -123,11 +123,11 @@ struct Writer {
     for (;;) {
       if (heldBack) {
         if (stop) return;  // given up with the process
-        if (!retryNow) {
-          if (retryTimed) work.wait_until(lock, retryAt, [&] { return stop || retryNow; });
-          else work.wait(lock, [&] { return stop || retryNow; });
-          if (stop) return;
-          if (!retryNow && Clock::now() < retryAt) continue;
+        if (!retryNow && !(retryTimed && Clock::now() >= retryAt)) {
+          // Woken to look again: it may have been given up meanwhile.
+          if (retryTimed) work.wait_until(lock, retryAt, [&] { return stop || retryNow || !heldBack; });
+          else work.wait(lock, [&] { return stop || retryNow || !heldBack; });
+          continue;
         }
         retryNow = false;
         busy = true;
@@ -277,8 +277,10 @@ void retryHeldBackSaves() {
 
 std::vector<std::string> giveUpHeldBackSaves() {
   Writer& w = W();
-  flush(w);
-  std::lock_guard lock(w.m);
+  w.handOver();
+  std::unique_lock lock(w.m);
+  // Not while the writer tries it again (by its timer, too).
+  w.idle.wait(lock, [&] { return w.settled() && !w.busy; });
   std::vector<std::string> names;
   if (!w.heldBack) return names;
   auto giveUp = [&](Batch& b) {
@@ -293,6 +295,7 @@ std::vector<std::string> giveUpHeldBackSaves() {
   w.heldBack.reset();
   w.queue.clear();
   w.givenUp = true;
+  w.work.notify_one();
   return names;
 }
 

@@ -5,10 +5,12 @@
 // and says what it is on the console once.
 #include <fcntl.h>
 #include <sched.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -55,6 +57,60 @@ class DatabaseEdges : public LevelDrive {
     Db db;
     ASSERT_TRUE(db.open("data.db"));
     ASSERT_TRUE(db.exec(s));
+  }
+  // A folder with level 1 passed (three stars) and one skip in hand.
+  void level1Passed() {
+    freshStart();
+    startToMenu();
+    sql("UPDATE levelInfo SET totalStar = 3, levelScore = 100, totalRetry = 1 WHERE levelNo = 1");
+    putDoc("level.txt", R"([{"level":1},{"level":0},{"level":0}])");
+    stopApp();
+  }
+  // From the menu into level 2, as a player: a win, or a failure and the skip.
+  void winOrSkipLevel2(bool skip) {
+    startToMenu();
+    tapButton("playButton");
+    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "levelSelection"; }, 3000));
+    run(400);
+    double x = 0, y = 0;
+    levelselect::buttonCentre(2, x, y);
+    tap(x, y);
+    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "level_2"; }, 3000));
+    waitForGo();
+    goAt(skip ? 140 : kWin);  // 140 stops in the sand
+    ASSERT_TRUE(runToPoleTest());
+    ASSERT_EQ(v()->outcome.passed, !skip);
+    if (skip) {
+      run(2200);  // the panel and the skip button
+      tapButton("retryButton");
+      ASSERT_TRUE(eng::answerAlert(1));
+      run(100);
+    } else {
+      run(3000);
+    }
+  }
+  // A new start on what the run left: level.txt, game-data.txt and data.db
+  // agree on level 2. It is passed in level.txt only with its stars (a win)
+  // or its skip in data.db; a skip is spent only with the level unlocked;
+  // and when data.db says it was skipped, level.txt has it.
+  void expectFilesAgreeOnLevel2(bool skip, const std::string& left) {
+    SCOPED_TRACE(left);
+    capture();
+    startToMenu();
+    captured();
+    const int progress = docJson("level.txt")[0].value("level", -1);
+    const int skips = docJson("game-data.txt").value("skipCount", -1);
+    const anim::LevelInfoRow r = row(2);
+    EXPECT_EQ(row(1).totalStar, 3);
+    EXPECT_TRUE(progress == 1 || progress == 2) << progress;
+    if (progress == 2) {
+      EXPECT_TRUE(skip ? r.levelSkip == 1 : r.totalStar >= 1) << "level 2 passed, not in data.db";
+    }
+    if (skips == 0) {
+      EXPECT_EQ(progress, 2) << "the skip spent, the level locked";
+    }
+    EXPECT_EQ(r.levelSkip == 1, skip && progress == 2) << "data.db and level.txt disagree on the skip";
+    stopApp();
   }
 };
 
@@ -231,7 +287,59 @@ TEST_F(DatabaseEdges, ALockHeldByAnotherProgramHoldsNoFrameAndLosesNothing) {
   }
 }
 
-// The child of FolderThatCannotBeWritten: the data folder made read-only (a
+// Another program holds data.db from before the start until after the end:
+// with a write lock, or in exclusive locking mode (so that the game cannot
+// even read it). A win or a skip of level 2 plays on in memory; the end waits
+// for the file (the write lock), then says in one line what of the run is not
+// saved, and the files saved behind it are not written either.
+TEST_F(DatabaseEdges, AFileHeldForTheWholeRunLeavesTheFilesAgreeing) {
+  const struct {
+    const char* name;
+    bool exclusive;
+    const char* line;
+  } holders[] = {
+      {"a write lock", false, "data.db is still held by another program: "},
+      {"exclusive locking", true, "data.db could not be read when the game started, so it is left as it is: "},
+  };
+  for (const auto& h : holders) {
+    for (bool skip : {false, true}) {
+      SCOPED_TRACE(std::string(h.name) + (skip ? ", a skip" : ", a win"));
+      level1Passed();
+      const std::string levelBefore = docText("level.txt"), dataBefore = docText("game-data.txt");
+      // Not a Db: the game's start closes every connection of its own.
+      sqlite3* other = nullptr;
+      ASSERT_EQ(sqlite3_open(docPath("data.db").c_str(), &other), SQLITE_OK);
+      if (h.exclusive) {
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+      }
+      ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE levelInfo SET gameMode = 1 WHERE levelNo = 50",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      console.clear();
+      capture();
+      winOrSkipLevel2(skip);
+      // The run plays with what it did.
+      EXPECT_TRUE(skip ? row(2).levelSkip == 1 : row(2).totalStar >= 1);
+      stopApp();
+      captured();
+      sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+      EXPECT_EQ(countOf(console, h.line), 1) << console;
+      EXPECT_EQ(countOf(console, "of this run are not saved, nor what was saved behind them in "), 1) << console;
+      expectNoFailedStatement(console);
+      // Nothing of the run reached the files.
+      EXPECT_EQ(docText("level.txt"), levelBefore);
+      // (but the start's count of games played, saved before the run's first change)
+      nlohmann::json data = docJson("game-data.txt");
+      data["gamePlayed"] = nlohmann::json::parse(dataBefore)["gamePlayed"];
+      EXPECT_EQ(data, nlohmann::json::parse(dataBefore));
+      EXPECT_FALSE(docExists("data.db-wal"));
+      expectFilesAgreeOnLevel2(skip, h.name);
+    }
+  }
+}
+
+// The child of FolderThatCannotBeWritten and of AFullDiskLeavesTheFilesAgreeing: the data folder made read-only (a
 // read-only bind mount) or full (a small memory file system filled up) in a
 // mount namespace of its own, then the game played in it.
 TEST_F(DatabaseEdges, FolderChild) {
@@ -245,7 +353,8 @@ TEST_F(DatabaseEdges, FolderChild) {
   if (unshare(CLONE_NEWNS) != 0) return skip("no mount namespace of its own (needs CAP_SYS_ADMIN)");
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return skip("mounts cannot be made private");
   dataDir = work / "data";
-  if (std::string(mode) == "read-only") {
+  const std::string m = mode;
+  if (m == "read-only") {
     if (mount(dataDir.c_str(), dataDir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
         mount(nullptr, dataDir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
       return skip("no read-only bind mount");
@@ -253,7 +362,8 @@ TEST_F(DatabaseEdges, FolderChild) {
     fs::copy(dataDir, work / "copy");
     if (mount("tmpfs", dataDir.c_str(), "tmpfs", 0, "size=256k") != 0) return skip("no tmpfs mount");
     fs::copy(work / "copy", dataDir);
-    // Fill it to the last byte.
+    // Fill it to the last byte, then free what the mode leaves ("full:16"
+    // leaves 16 KB).
     int fd = ::open((dataDir / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(fd, 0);
     std::string block(4096, 'x');
@@ -261,7 +371,23 @@ TEST_F(DatabaseEdges, FolderChild) {
     }
     while (write(fd, block.data(), 1) > 0) {
     }
+    if (auto colon = m.find(':'); colon != std::string::npos) {
+      off_t size = lseek(fd, 0, SEEK_END);
+      ASSERT_EQ(ftruncate(fd, std::max<off_t>(0, size - 1024 * std::atoi(m.c_str() + colon + 1))), 0);
+    }
     ::close(fd);
+  }
+  if (const char* action = std::getenv("TARVELLO_FOLDER_ACTION")) {
+    // A win or a skip of level 2; what it leaves is copied out of the mount.
+    capture();
+    winOrSkipLevel2(std::string(action) == "skip");
+    stopApp();
+    captured();
+    fs::create_directories(work / "after");
+    for (const char* n : {"data.db", "game-data.txt", "level.txt"})
+      if (fs::exists(dataDir / n)) fs::copy_file(dataDir / n, work / "after" / n);
+    testsupport::writeFile(work / "console.txt", console);
+    return;
   }
   capture();
   startToMenu();
@@ -283,7 +409,10 @@ TEST_F(DatabaseEdges, FolderChild) {
   EXPECT_GT(row(2).levelScore, 0);
   stopApp();
   captured();
-  EXPECT_EQ(countOf(console, "nothing of this run is saved"), 1) << console;
+  // The folder is said once; what of the run is not saved, once at the end.
+  EXPECT_EQ(countOf(console, "cannot write to its documents folder"), 1) << console;
+  EXPECT_EQ(countOf(console, "changes of this run are not saved"), 1) << console;
+  EXPECT_EQ(countOf(console, "cannot write "), 1) << console;
   expectNoFailedStatement(console);
   EXPECT_EQ(console.find("damaged"), std::string::npos) << console;
 }
@@ -324,3 +453,40 @@ TEST_P(FolderThatCannotBeWritten, IsReadAndPlayed) {
 
 INSTANTIATE_TEST_SUITE_P(Saves, FolderThatCannotBeWritten, ::testing::Values("read-only", "full"),
                          [](const auto& info) { return std::string(info.param[0] == 'r' ? "ReadOnly" : "Full"); });
+
+// A full disk, at a few fill levels, under a win and a skip of level 2: what
+// reaches the files agrees with data.db, and the console gives the cause.
+TEST_F(DatabaseEdges, AFullDiskLeavesTheFilesAgreeing) {
+  for (int kbLeft : {0, 4, 8, 16, 32}) {
+    for (bool skip : {false, true}) {
+      SCOPED_TRACE(testing::Message() << kbLeft << " KB left, " << (skip ? "a skip" : "a win"));
+      level1Passed();
+      const fs::path work = testsupport::makeTempDir("tarvello-full");
+      fs::copy(dataDir, work / "data");
+      int status = testsupport::runThisTest(
+          "DatabaseEdges.FolderChild",
+          {"TARVELLO_FOLDER_MODE=full:" + std::to_string(kbLeft), "TARVELLO_FOLDER_DIR=" + work.string(),
+           std::string("TARVELLO_FOLDER_ACTION=") + (skip ? "skip" : "win")},
+          work / "child.txt");
+      if (fs::exists(work / "skipped.txt")) {
+        std::string why = testsupport::readFile(work / "skipped.txt");
+        fs::remove_all(work);
+        GTEST_SKIP() << why;
+      }
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::readFile(work / "child.txt");
+      const std::string childConsole = testsupport::readFile(work / "console.txt");
+      EXPECT_EQ(childConsole.find("cannot rollback"), std::string::npos) << childConsole;
+      EXPECT_LE(countOf(childConsole, "cannot write to its documents folder"), 1) << childConsole;
+      // The cause, not SQLite's follow-on errors.
+      if (childConsole.find("not saved") != std::string::npos) {
+        EXPECT_TRUE(childConsole.find("No space left on device") != std::string::npos ||
+                    childConsole.find("disk is full") != std::string::npos)
+            << childConsole;
+      }
+      freshStart();
+      for (const auto& e : fs::directory_iterator(work / "after")) fs::copy_file(e.path(), dataDir / e.path().filename());
+      fs::remove_all(work);
+      expectFilesAgreeOnLevel2(skip, childConsole);
+    }
+  }
+}

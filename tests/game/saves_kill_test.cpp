@@ -202,20 +202,48 @@ TEST_F(SavesUnderKill, SkipChild) {
   dataDir = own;
 }
 
+// After each kill, a new start finds data.db and level.txt agreeing on the
+// skip: level 2 is unlocked exactly when data.db says it was skipped (a skip
+// that reached data.db only is finished at the start, with its line), and a
+// failed level 2 offers Next only then.
 TEST_F(SavesUnderKill, EveryStepOfASkip) {
   const std::filesystem::path own = dataDir;
-  int between = 0;
+  int between = 0, finished = 0;
   killAtEveryStep(own, "SavesUnderKill.SkipChild", 4, [&](const std::filesystem::path& dir, bool, int) {
     dataDir = dir / "data";
+    ::testing::internal::CaptureStderr();
+    startToMenu();
+    std::string console = ::testing::internal::GetCapturedStderr();
+    if (console.find("level.txt: level 2 was skipped, but the game ended before this file had it") !=
+        std::string::npos)
+      ++finished;
     const int skips = docJson("game-data.txt").value("skipCount", -1);
     const int progress = docJson("level.txt")[0].value("level", -1);
+    const anim::LevelInfoRow r = row(2);
     ASSERT_TRUE(skips == 0 || skips == 1) << skips;
+    ASSERT_TRUE(progress == 1 || progress == 2) << progress;
+    EXPECT_EQ(r.levelSkip == 1, progress == 2) << "data.db and level.txt disagree on the skip";
     if (skips == 0) {
       EXPECT_EQ(progress, 2) << "the skip was spent, the level left locked";
     }
     if (skips == 1 && progress == 2) ++between;
+    // Failed again, level 2 offers Next only when level 3 is open.
+    tapButton("playButton");
+    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "levelSelection"; }, 3000));
+    run(400);
+    double x = 0, y = 0;
+    levelselect::buttonCentre(2, x, y);
+    tap(x, y);
+    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "level_2"; }, 3000));
+    waitForGo();
+    goAt(140);
+    ASSERT_TRUE(runToPoleTest());
+    run(2200);
+    EXPECT_EQ(button("nextButton") != nullptr, progress == 2);
+    stopApp();
   });
   dataDir = own;
-  // Some kills fell between the two saves.
+  // Some kills fell between the saves, and some left the skip in data.db only.
   EXPECT_GT(between, 0);
+  EXPECT_GT(finished, 0);
 }
