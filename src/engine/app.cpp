@@ -212,7 +212,8 @@ int runApp(const AppOptions& opt, const std::function<void()>& start) {
   // Take the display list down properly: removal ends every listener.
   shutdownEngine();
   if (int sig = stopSignal()) {
-    logLine(std::string(sig == SIGINT ? "SIGINT" : "SIGTERM") + ": the game was ended as a closed window is");
+    const char* name = sig == SIGINT ? "SIGINT" : sig == SIGHUP ? "SIGHUP" : "SIGTERM";
+    logLine(std::string(name) + ": the game was ended as a closed window is");
     if (rc == 0) rc = 128 + sig;
   }
   return rc;

@@ -144,9 +144,11 @@ KeyListenerId addKeyListener(std::function<bool(const KeyEvent&)> fn);
 void removeKeyListener(KeyListenerId id);
 void requestExit();  // end the application after this frame
 bool exitRequested();
-// SIGINT and SIGTERM end the application as a close of the window does: the
-// next frame delivers the exit event, so the back end returns with every
-// save made. A second signal ends the process at once. Installed by runApp.
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) end the application as a
+// close of the window does: the next frame delivers the exit event, so the
+// back end returns with every save made. A second signal ends the process at
+// once. A SIGHUP ignored when the game starts (nohup) stays ignored.
+// Installed by runApp.
 void installStopSignals();
 int stopSignal();  // the signal that asked for the end, or 0
 

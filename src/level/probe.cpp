@@ -217,7 +217,7 @@ ProbeResult probeLevel(int level, const std::vector<int>& meters, const std::str
     r.y = v->outcome.y;
     r.stars = v->outcome.stars;
     if (r.passed)
-      if (auto row = anim::readLevelInfoRow(v->module.db, level)) r.score = row->levelScore;
+      if (auto row = anim::readLevelInfoRow(v->module.db, level)) r.score = anim::saturatedInt(row->levelScore);
   }
   eng::shutdownEngine();
   Db::closeAll();

@@ -142,7 +142,7 @@ eng::GroupPtr Visit::build() {
 
   // 6. The module's own connection and the level's row.
   module.db.open(anim::kDatabaseFile);
-  if (auto row = anim::readLevelInfoRow(module.db, N)) levelPlay = row->levelPlay;
+  if (auto row = anim::readLevelInfoRow(module.db, N)) levelPlay = anim::saturatedInt(row->levelPlay);
   else eng::logLine("level " + std::to_string(N) + ": no row in levelInfo; taken as never played");
   // Go's write and the result's statements are made ready here, so that
   // their frames only run them.

@@ -146,9 +146,9 @@ void Visit::successFlow() {
 
 void Visit::successPanelStep() {
   module.db.open(anim::kDatabaseFile);
-  int score = 0;
+  std::int64_t score = 0;
   if (auto row = anim::readLevelInfoRow(module.db, N)) score = row->levelScore;
-  outcome.score = score;
+  outcome.score = anim::saturatedInt(score);
   scoreText->setText(art.scoreTextPrefix + std::to_string(score));
   anim::PanelContext ctx = panelContext;
   ctx.pausedSeconds = pausedSeconds;

@@ -268,7 +268,7 @@ eng::GroupPtr levelCompleteScreen(const PanelContext& ctxIn) {
   }
 
   // 2. What the panel shows.
-  int levelScore = 0, levelBestScore = 0;
+  std::int64_t levelScore = 0, levelBestScore = 0;
   if (auto row = readLevelInfoRow(db(), level)) {
     levelScore = row->levelScore;
     levelBestScore = row->levelBestScore;

@@ -32,7 +32,7 @@ std::optional<Sql> attemptSql(int mode, std::int64_t count, std::int64_t total, 
   }
 }
 
-Sql scoreSql(std::int64_t score, int stars, int level) {
+Sql scoreSql(std::int64_t score, std::int64_t stars, int level) {
   return Sql("UPDATE levelInfo SET levelScore = ") << score << ", totalStar = " << stars << " WHERE levelNo = "
                                                    << level << "; ";
 }
@@ -57,7 +57,7 @@ std::optional<LevelInfoRow> levelRow(int level) {
   return levelInfoRowFrom(rows.front());
 }
 
-int retryBonus(int totalRetry) {
+int retryBonus(std::int64_t totalRetry) {
   switch (totalRetry) {
     case 1: return 10000;
     case 2: return 5000;
@@ -81,8 +81,8 @@ void calculateTime(int mode, int level, std::int64_t startSeconds, std::int64_t 
   auto row = levelRow(level);
   if (!row) return;
   const std::int64_t t = playSeconds(startSeconds, endSeconds, pausedSeconds);
-  const std::int64_t count = std::int64_t{row->totalRetry} + 1;
-  const std::int64_t total = row->levelTime + t;
+  const std::int64_t count = addSaturated(row->totalRetry, 1);
+  const std::int64_t total = addSaturated(row->levelTime, t);
   const std::int64_t best = (t < row->levelBestTime || row->levelBestTime == 0) ? t : row->levelBestTime;
   if (auto sql = attemptSql(mode, count, total, best, level)) db().exec(*sql);
 }
@@ -116,7 +116,7 @@ void calculateScore(int level, double leftPoleX, double sliceWidth, int carX, in
       data->playlevelStar = stars;
       writeGameData(*data);
     }
-    const int storedStars = std::max(row->totalStar, stars);
+    const std::int64_t storedStars = std::max<std::int64_t>(row->totalStar, stars);
 
     std::int64_t score = zone;
     const std::int64_t t = playSeconds(startSeconds, endSeconds, pausedSeconds);

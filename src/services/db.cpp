@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <filesystem>
@@ -24,15 +25,35 @@ bool DbRow::has(const std::string& column) const {
   return false;
 }
 
+namespace {
+
+// A value's text as an integer. SQLite keeps an integer past 64 bits as a
+// real ("1.0e+20", "Inf"): it, and an integer text past the range, comes to
+// the nearest end of the range, not to its first digits or to nothing.
+// nullopt for a text that is no number.
+std::optional<std::int64_t> integerOf(const std::string& text) {
+  try {
+    std::size_t used = 0;
+    const long long v = std::stoll(text, &used);
+    if (used == text.size() || std::strchr(".eE", text[used]) == nullptr) return v;
+  } catch (const std::exception&) {
+    // Past the range, or no integer at all: perhaps a real.
+  }
+  char* end = nullptr;
+  const double d = std::strtod(text.c_str(), &end);  // past a double's range: infinite
+  if (end == text.c_str() || d != d) return std::nullopt;
+  if (d >= 9223372036854775808.0) return INT64_MAX;
+  if (d < -9223372036854775808.0) return INT64_MIN;
+  return static_cast<std::int64_t>(d);
+}
+
+}  // namespace
+
 std::int64_t DbRow::integer(const std::string& column, std::int64_t fallback) const {
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (names[i] != column) continue;
     if (!values[i]) return fallback;
-    try {
-      return std::stoll(*values[i]);
-    } catch (...) {
-      return fallback;
-    }
+    return integerOf(*values[i]).value_or(fallback);
   }
   return fallback;
 }
@@ -623,11 +644,7 @@ std::vector<DbRow> Db::query(const Sql& sql) {
 std::optional<std::int64_t> Db::scalar(const Sql& sql) {
   auto rows = query(sql);
   if (rows.empty() || rows[0].values.empty() || !rows[0].values[0]) return std::nullopt;
-  try {
-    return std::stoll(*rows[0].values[0]);
-  } catch (...) {
-    return std::nullopt;
-  }
+  return integerOf(*rows[0].values[0]);
 }
 
 bool Db::fileDamaged() const {

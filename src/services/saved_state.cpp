@@ -604,7 +604,7 @@ bool levelInfoPresent(int totalLevel) {
 
 LevelInfoRow levelInfoRowFrom(const DbRow& r) {
   LevelInfoRow row;
-  auto i = [&](const char* c, int fb) { return saturatedInt(r.integer(c, fb)); };
+  auto i = [&](const char* c, std::int64_t fb) { return r.integer(c, fb); };
   row.id = i("id", 0);
   row.levelNo = i("levelNo", 0);
   row.totalRetry = i("totalRetry", 0);

@@ -49,23 +49,25 @@ struct LevelProgress {
   bool operator==(const LevelProgress&) const = default;
 };
 
-// One row of levelInfo, columns in table order.
+// One row of levelInfo, columns in table order, each as the 64-bit integer
+// SQLite keeps: a count written back after an attempt is the stored one
+// moved on, never one cut to int on the way.
 struct LevelInfoRow {
-  int id = 0;
-  int levelNo = 0;
-  int totalRetry = 0;
-  int levelScore = 0;
-  int levelTime = 0;
-  int levelBestTime = 0;
-  int levelBestScore = 0;
-  int totalStar = 0;
-  int levelSkip = 0;
-  int gameMode = 1;
-  int levelPlay = 0;
+  std::int64_t id = 0;
+  std::int64_t levelNo = 0;
+  std::int64_t totalRetry = 0;
+  std::int64_t levelScore = 0;
+  std::int64_t levelTime = 0;
+  std::int64_t levelBestTime = 0;
+  std::int64_t levelBestScore = 0;
+  std::int64_t totalStar = 0;
+  std::int64_t levelSkip = 0;
+  std::int64_t gameMode = 1;
+  std::int64_t levelPlay = 0;
 };
 
-// Counters in the saved records stop at the ends of the int range instead
-// of wrapping.
+// Counters stop at the ends of their range instead of wrapping: sums in 64
+// bits, and a 64-bit value narrowed to an int of the saved records.
 std::int64_t addSaturated(std::int64_t a, std::int64_t b);
 int saturatedInt(std::int64_t v);
 

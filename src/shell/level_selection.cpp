@@ -190,9 +190,10 @@ class LevelSelection : public eng::SceneModule {
     g->name = "levelButton" + std::to_string(n);
     newImageRect(g.get(), "level-select-but.png", 70, 50, x, y);
     if (unlocked) {
-      int stars = static_cast<int>(
-          db_.scalar(Sql("SELECT totalStar FROM levelInfo WHERE levelNo = ") << n).value_or(0));
-      stars = std::clamp(stars, 0, 3);
+      // Clamped as read: a stored count past the int range still shows
+      // three stars, a negative one none.
+      const int stars = static_cast<int>(std::clamp<std::int64_t>(
+          db_.scalar(Sql("SELECT totalStar FROM levelInfo WHERE levelNo = ") << n).value_or(0), 0, 3));
       for (int i = 0; i < 3; ++i)
         newImageRect(g.get(), i < stars ? "star-big1.png" : "star-big-disabled1.png", 15, 15, x - 13 + 13 * i, y + 12);
       auto number = eng::newText(g.get(), std::to_string(n), 0, 0, "Arial-BoldMT", 22);

@@ -2,6 +2,7 @@
 // with its numbers bound, giving what its text would; a transaction reaches
 // the file as one commit, once it is made.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,4 +124,37 @@ TEST_F(DbStatements, ATransactionReachesTheFileAsOneCommitWhenMade) {
   EXPECT_EQ(commits.size(), 2u);
   EXPECT_EQ(file.scalar("SELECT a FROM t"), 6);
   EXPECT_FALSE(db.commit());  // none open
+}
+
+// A value read as an integer: SQLite keeps an integer past 64 bits as a real
+// and gives it as text ("1.0e+20"); that, and an integer text past the range,
+// reads as the nearest end of the range, in a row as by scalar().
+TEST_F(DbStatements, IntegersPastTheRangeReadAsItsEnds) {
+  struct Case {
+    Sql select;
+    std::optional<std::int64_t> want;
+  };
+  const Case cases[] = {
+      {Sql("SELECT 9223372036854775807 AS v"), INT64_MAX},
+      {Sql("SELECT -9223372036854775808 AS v"), INT64_MIN},
+      {Sql("SELECT 9223372036854775808 AS v"), INT64_MAX},
+      {Sql("SELECT 1e20 AS v"), INT64_MAX},
+      {Sql("SELECT -1e20 AS v"), INT64_MIN},
+      {Sql("SELECT 1e999 AS v"), INT64_MAX},
+      {Sql("SELECT -1e999 AS v"), INT64_MIN},
+      {Sql("SELECT '99999999999999999999' AS v"), INT64_MAX},
+      {Sql("SELECT '1e999' AS v"), INT64_MAX},
+      {Sql("SELECT 2.9 AS v"), 2},
+      {Sql("SELECT -2.9 AS v"), -2},
+      {Sql("SELECT '3 stars' AS v"), 3},
+      {Sql("SELECT 'none' AS v"), std::nullopt},
+      {Sql("SELECT '' AS v"), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.select.text());
+    EXPECT_EQ(db.scalar(c.select), c.want);
+    auto rows = db.query(c.select);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].integer("v", 7), c.want.value_or(7));
+  }
 }

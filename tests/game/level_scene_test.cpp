@@ -338,6 +338,37 @@ TEST_F(LevelTest, RetryBeforeGoCountsAndRemembersTheMeter) {
   EXPECT_EQ(imagesShown("1sand.png"), 1);  // still never started
 }
 
+// A count far past the int range, left by a hand or another program, is
+// moved on in 64 bits by a retry and written back: never cut to int or
+// wrapped, and stopping at the top of the range.
+TEST_F(LevelTest, RetryWritesHugeCountsBackWhole) {
+  struct Case {
+    Sql set;
+    std::int64_t totalRetry, levelTimeAtLeast;  // after the retry
+  };
+  const Case cases[] = {
+      {Sql("UPDATE levelInfo SET totalRetry = 2147483647, levelTime = 4294967296"), 2147483648, 4294967296},
+      {Sql("UPDATE levelInfo SET totalRetry = 4294967296, levelTime = 0"), 4294967297, 0},
+      {Sql("UPDATE levelInfo SET totalRetry = 9223372036854775807, levelTime = 9223372036854775807"), INT64_MAX,
+       INT64_MAX},
+      {Sql("UPDATE levelInfo SET totalRetry = 1e20, levelTime = 1e999"), INT64_MAX, INT64_MAX},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set.text());
+    enterLevel2();
+    Db db;
+    ASSERT_TRUE(db.open("data.db"));
+    Sql s = c.set;
+    ASSERT_TRUE(db.exec(s << " WHERE levelNo = 2"));
+    waitForGo();
+    run(1500);
+    tapButton("retryButton");
+    const auto row = row2();
+    EXPECT_EQ(row.totalRetry, c.totalRetry);
+    EXPECT_GE(row.levelTime, c.levelTimeAtLeast);
+  }
+}
+
 TEST_F(LevelTest, RetryAfterACountedSuccessDoesNotCountAgain) {
   enterLevel2();
   waitForGo();

@@ -77,6 +77,44 @@ TEST_F(LevelSelectionTest, LocksAndStarsFromProgress20) {
   for (int n = 1; n <= 50; ++n) EXPECT_FALSE(locked(n)) << n;
 }
 
+// Stored counts far out of 0 to 3, as a hand or another program may leave
+// them: a count past the int range, one that a cut to int would make 0 or 1,
+// and reals (SQLite keeps an integer past 64 bits as one) show three stars;
+// negative ones none.
+TEST_F(LevelSelectionTest, HugeAndNegativeStarCountsShowThreeOrNone) {
+  struct Case {
+    Sql set;
+    int full;
+  };
+  const Case cases[] = {
+      {Sql("UPDATE levelInfo SET totalStar = 4"), 3},
+      {Sql("UPDATE levelInfo SET totalStar = 2147483647"), 3},
+      {Sql("UPDATE levelInfo SET totalStar = 2147483648"), 3},
+      {Sql("UPDATE levelInfo SET totalStar = 4294967296"), 3},
+      {Sql("UPDATE levelInfo SET totalStar = 4294967297"), 3},
+      {Sql("UPDATE levelInfo SET totalStar = 9223372036854775807"), 3},
+      {Sql("UPDATE levelInfo SET totalStar = 9223372036854775808"), 3},
+      {Sql("UPDATE levelInfo SET totalStar = 1e300"), 3},
+      {Sql("UPDATE levelInfo SET totalStar = 1e999"), 3},
+      {Sql("UPDATE levelInfo SET totalStar = 2.9"), 2},
+      {Sql("UPDATE levelInfo SET totalStar = -1"), 0},
+      {Sql("UPDATE levelInfo SET totalStar = -4294967295"), 0},
+      {Sql("UPDATE levelInfo SET totalStar = -9223372036854775808"), 0},
+      {Sql("UPDATE levelInfo SET totalStar = -1e300"), 0},
+  };
+  const int n = static_cast<int>(std::size(cases));
+  for (int i = 0; i < n; ++i) {
+    Sql s = cases[i].set;
+    sql(s << " WHERE levelNo = " << i + 1);
+  }
+  setProgress(n);
+  openFromMenu();
+  for (int i = 0; i < n; ++i) {
+    EXPECT_EQ(imagesIn(levelButton(i + 1), "star-big1.png"), cases[i].full) << cases[i].set.text();
+    EXPECT_EQ(imagesIn(levelButton(i + 1), "star-big-disabled1.png"), 3 - cases[i].full) << cases[i].set.text();
+  }
+}
+
 TEST_F(LevelSelectionTest, GridAndStartPage) {
   struct Case {
     int level;

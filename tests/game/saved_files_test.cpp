@@ -2,7 +2,7 @@
 // leaves behind: input nested too deep, a database damaged past its first
 // page or with a levelInfo of another shape, damage found again and again,
 // links in place of the files, temporary files of killed saves, and the end
-// of the game on SIGTERM or SIGINT.
+// of the game on SIGTERM, SIGINT or SIGHUP.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -255,80 +255,146 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
 // Has the process ended? Collects its exit status when it has.
 bool ended(pid_t pid, int& status) { return waitpid(pid, &status, WNOHANG) == pid; }
 
+std::string signalName(int sig) { return sig == SIGINT ? "SIGINT" : sig == SIGHUP ? "SIGHUP" : "SIGTERM"; }
+
 }  // namespace
+
+// The real game, started to its menu and then given signals.
+class SignalledGame : public GameTest {
+ protected:
+  fs::path work;
+  void SetUp() override {
+    GameTest::SetUp();
+    work = testsupport::makeTempDir("tarvello-signal");
+  }
+  void TearDown() override {
+    fs::remove_all(work);
+    GameTest::TearDown();
+  }
+  // Starts the game (headless, music switched off in the menu by its script;
+  // or the window) through `launcher` when one is named, and waits until it
+  // shows the menu with its saves made. The process id, or -1 (with a
+  // failure) when it ended or did not get there.
+  pid_t startToTheMenu(bool window, bool group, const std::string& launcher = "") {
+    fs::path script = work / "script.txt";
+    // Music off in the menu, then a wait that would last for months.
+    testsupport::writeFile(script, "wait 700\ntap 446 28\nwait 10000000000\n");
+    std::vector<std::string> args{"--data-dir", dataDir.string(), "--trace"};
+    if (window) {
+      args.insert(args.end(), {"--scale", "1"});
+    } else {
+      args.insert(args.end(), {"--headless", "--script", script.string()});
+    }
+    pid_t pid = -1;
+    if (launcher.empty()) {
+      pid = testsupport::spawnBinary(args, work, {}, group);
+    } else {
+      args.insert(args.begin(), TARVELLO_BINARY);
+      pid = testsupport::spawnProgram(launcher, args, work, {}, {}, group);
+    }
+    EXPECT_GT(pid, 0);
+    if (pid <= 0) return -1;
+    int status = 0;
+    bool gone = false;
+    // In the menu, with its saves made (the window run has no script: the menu is enough).
+    bool ready = waitFor(
+        [&] {
+          if ((gone = ended(pid, status))) return true;
+          json d = docJson("game-data.txt");
+          if (!d.is_object() || !docExists("level.txt")) return false;
+          return window ? d.value("tableCreate", 1) == 0 : d.value("musicMute", 0) == 1;
+        },
+        std::chrono::seconds(60));
+    if (gone) {
+      ADD_FAILURE() << "ended before the signal: " << testsupport::readFile(work / "stderr.txt");
+      return -1;
+    }
+    if (!ready) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "not in the menu after 60 s";
+      return -1;
+    }
+    return pid;
+  }
+  // Waits up to 10 s for the process to end (killing it after that); its
+  // exit status, or nullopt when it had to be killed.
+  std::optional<int> endOf(pid_t pid) {
+    int status = 0;
+    if (waitFor([&] { return ended(pid, status); }, std::chrono::seconds(10))) return status;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return std::nullopt;
+  }
+  // The game ended by itself on the signal, with its line and whole files.
+  void expectClosedAsAWindow(int status, int sig, bool window) {
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal, not by the game";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+    std::string out = testsupport::readFile(work / "stdout.txt");
+    std::string err = testsupport::readFile(work / "stderr.txt");
+    EXPECT_NE(out.find(" exit\n"), std::string::npos) << out;
+    EXPECT_NE(err.find(signalName(sig) + ": the game was ended as a closed window is\n"), std::string::npos) << err;
+    // The saved files are whole.
+    json d = docJson("game-data.txt");
+    ASSERT_TRUE(d.is_object());
+    EXPECT_EQ(d.size(), 12u);
+    EXPECT_EQ(d["musicMute"], window ? 0 : 1);
+    EXPECT_EQ(docJson("level.txt"), kZeroProgress);
+    eng::EngineConfig cfg;
+    cfg.dataDir = dataDir.string();
+    eng::initEngine(cfg);
+    EXPECT_EQ(dbRows().size(), 50u);
+  }
+};
 
 // (window, signal, sent as a group kill: to the game, then at once to its
 // whole process group, as `timeout` does).
-class StopSignals : public GameTest, public ::testing::WithParamInterface<std::tuple<bool, int, bool>> {};
+class StopSignals : public SignalledGame, public ::testing::WithParamInterface<std::tuple<bool, int, bool>> {};
 
 TEST_P(StopSignals, EndTheGameAsAClosedWindowWithTheFilesComplete) {
   const auto [window, sig, group] = GetParam();
   if (window && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
-  fs::path work = testsupport::makeTempDir("tarvello-signal");
-  fs::path script = work / "script.txt";
-  // Music off in the menu, then a wait that would last for months.
-  testsupport::writeFile(script, "wait 700\ntap 446 28\nwait 10000000000\n");
-  std::vector<std::string> args{"--data-dir", dataDir.string(), "--trace"};
-  if (window) {
-    args.insert(args.end(), {"--scale", "1"});
-  } else {
-    args.insert(args.end(), {"--headless", "--script", script.string()});
-  }
-  pid_t pid = testsupport::spawnBinary(args, work, {}, group);
+  pid_t pid = startToTheMenu(window, group);
   ASSERT_GT(pid, 0);
-  int status = 0;
-  bool gone = false;
-  // In the menu, with its saves made (the window run has no script: the menu is enough).
-  bool ready = waitFor(
-      [&] {
-        if ((gone = ended(pid, status))) return true;
-        json d = docJson("game-data.txt");
-        if (!d.is_object() || !docExists("level.txt")) return false;
-        return window ? d.value("tableCreate", 1) == 0 : d.value("musicMute", 0) == 1;
-      },
-      std::chrono::seconds(60));
-  ASSERT_FALSE(gone) << "ended before the signal: " << testsupport::readFile(work / "stderr.txt");
-  if (!ready) kill(pid, SIGKILL);
-  ASSERT_TRUE(ready);
   ASSERT_EQ(kill(pid, sig), 0);
   if (group) {
     ASSERT_EQ(kill(-pid, sig), 0);
   }
-  bool stopped = waitFor([&] { return ended(pid, status); }, std::chrono::seconds(10));
-  if (!stopped) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  ASSERT_TRUE(stopped) << "still running 10 s after the signal";
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal, not by the game";
-  EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
-  std::string out = testsupport::readFile(work / "stdout.txt");
-  std::string err = testsupport::readFile(work / "stderr.txt");
-  EXPECT_NE(out.find(" exit\n"), std::string::npos) << out;
-  EXPECT_NE(err.find(sig == SIGTERM ? "SIGTERM: " : "SIGINT: "), std::string::npos) << err;
-  // The saved files are whole.
-  json d = docJson("game-data.txt");
-  ASSERT_TRUE(d.is_object());
-  EXPECT_EQ(d.size(), 12u);
-  EXPECT_EQ(d["musicMute"], window ? 0 : 1);
-  EXPECT_EQ(docJson("level.txt"), kZeroProgress);
-  eng::EngineConfig cfg;
-  cfg.dataDir = dataDir.string();
-  eng::initEngine(cfg);
-  EXPECT_EQ(dbRows().size(), 50u);
-  fs::remove_all(work);
+  auto status = endOf(pid);
+  ASSERT_TRUE(status.has_value()) << "still running 10 s after the signal";
+  expectClosedAsAWindow(*status, sig, window);
 }
 
 std::string signalCaseName(const ::testing::TestParamInfo<std::tuple<bool, int, bool>>& info) {
-  return std::string(std::get<0>(info.param) ? "Window" : "Headless") +
-         (std::get<1>(info.param) == SIGTERM ? "Sigterm" : "Sigint") + (std::get<2>(info.param) ? "ToTheGroup" : "");
+  std::string sig = signalName(std::get<1>(info.param));
+  for (std::size_t i = 1; i < sig.size(); ++i) sig[i] = static_cast<char>(std::tolower(sig[i]));
+  return std::string(std::get<0>(info.param) ? "Window" : "Headless") + sig +
+         (std::get<2>(info.param) ? "ToTheGroup" : "");
 }
 INSTANTIATE_TEST_SUITE_P(Shell, StopSignals,
-                         ::testing::Combine(::testing::Bool(), ::testing::Values(SIGTERM, SIGINT),
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                                             ::testing::Values(false)),
                          signalCaseName);
+// A closed terminal hangs up the game and the rest of its job alike.
 INSTANTIATE_TEST_SUITE_P(GroupKill, StopSignals,
-                         ::testing::Values(std::make_tuple(false, SIGTERM, true)), signalCaseName);
+                         ::testing::Values(std::make_tuple(false, SIGTERM, true), std::make_tuple(false, SIGHUP, true)),
+                         signalCaseName);
+
+// Started through nohup, the game outlives its terminal: the hang-up is
+// ignored, and a later SIGTERM still closes it as a window.
+TEST_F(SignalledGame, NohupKeepsTheGameThroughAHangUp) {
+  pid_t pid = startToTheMenu(false, false, "nohup");
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGHUP), 0);
+  int status = 0;
+  EXPECT_FALSE(waitFor([&] { return ended(pid, status); }, std::chrono::milliseconds(1000)))
+      << testsupport::readFile(work / "stderr.txt");
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  auto end = endOf(pid);
+  ASSERT_TRUE(end.has_value()) << "still running 10 s after SIGTERM";
+  expectClosedAsAWindow(*end, SIGTERM, false);
+  EXPECT_EQ(testsupport::readFile(work / "stderr.txt").find("SIGHUP"), std::string::npos);
+}
 
 // A second signal well after the first ends the game at once, by the
 // signal's own action (run in a process of its own).

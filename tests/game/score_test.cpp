@@ -192,11 +192,12 @@ TEST_F(ScoreTest, CountersAndSumsStopAtTheTopOfTheRange) {
   sql("UPDATE levelInfo SET levelBestScore = 9223372036854775807 WHERE levelNo = 6");
   succeed(7, 1199, 0, 30, std::nullopt);
   EXPECT_EQ(gameData().highScore, kMax);
-  // A statistic stored past the range reads as the top, and one more
-  // attempt keeps it there.
+  // A statistic at the top of the int range moves on past it: the row's
+  // counts are 64-bit, as SQLite keeps them (their own top: the retry test
+  // of the level scene).
   sql(Sql("UPDATE levelInfo SET totalRetry = ") << kMax << " WHERE levelNo = 8");
   anim::calculateTime(anim::kAttemptFailed, 8, 0, 10);
-  EXPECT_EQ(row(8).totalRetry, kMax);
+  EXPECT_EQ(row(8).totalRetry, std::int64_t{kMax} + 1);
   // Stars past 64 bits' half in two rows: their total stops at the top and
   // a win still pays the skip that total has earned.
   setGameData([&](anim::GameData& d) { d.skipCount = 1; });
@@ -204,4 +205,7 @@ TEST_F(ScoreTest, CountersAndSumsStopAtTheTopOfTheRange) {
   succeed(9, 1199, 0, 30, std::nullopt);
   EXPECT_EQ(gameData().skipCount, 2);
   EXPECT_EQ(gameData().skipCond, (std::vector<int>{0, 0, 80, 0, 120, 1}));
+  // A win on such a row keeps its stars as they stand, not cut to int.
+  succeed(1, 1199, 0, 30, std::nullopt);
+  EXPECT_EQ(row(1).totalStar, INT64_MAX);
 }
