@@ -107,6 +107,15 @@ TEST_F(SavedFiles, LevelInfoOfAnotherShapeIsSetAsideAndMadeAgain) {
          return db.exec("ALTER TABLE levelInfo RENAME TO stats; CREATE INDEX levelInfo ON stats (levelNo);");
        },
        "data.db: levelInfo is an index, not a table"},
+      {"no rowids",
+       [](Db& db) {
+         return db.exec(
+             "DROP TABLE levelInfo; CREATE TABLE levelInfo (id INTEGER PRIMARY KEY, levelNo INTEGER, totalRetry "
+             "INTEGER, levelScore INTEGER, levelTime INTEGER, levelBestTime INTEGER, levelBestScore INTEGER, "
+             "totalStar INTEGER, levelSkip INTEGER, gameMode INTEGER, levelPlay INTEGER) WITHOUT ROWID; "
+             "INSERT INTO levelInfo VALUES (1, 1, 0, 0, 0, 0, 0, 3, 0, 1, 0);");
+       },
+       "data.db: the table levelInfo is made without rowids, not as the game's"},
   };
   startToMenu();
   int copies = 0;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <cstring>
 #include <thread>
 
@@ -217,6 +218,58 @@ TEST_F(DatabaseEdges, MissingRowsAndTablesAreMadeAgainWithALine) {
   Db db;
   ASSERT_TRUE(db.open("data.db"));
   EXPECT_GE(anim::readLevelInfoRow(db, 2).value_or(anim::LevelInfoRow{}).totalStar, 1);
+}
+
+// A run that changes nothing in data.db (the menu, the level selection, then
+// the end) leaves the data folder with the three saved files and nothing else.
+TEST_F(DatabaseEdges, AStartThatOnlyReadsLeavesNoSideFiles) {
+  level1Passed();
+  for (int start = 0; start < 2; ++start) {
+    startToMenu();
+    tapButton("playButton");
+    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "levelSelection"; }, 3000));
+    run(400);
+    stopApp();
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dataDir)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"data.db", "game-data.txt", "level.txt"}));
+  }
+}
+
+// A database this game's SQLite can read but never write (its header's write
+// version above the log's), or cannot read at all (a schema format it does
+// not know), is not this game's database: it is kept beside, and the win
+// that follows is saved in a new one.
+TEST_F(DatabaseEdges, AHeaderThisSqliteCannotUseIsSetAside) {
+  const struct {
+    std::size_t at;
+    unsigned char value;
+    const char* line;
+  } cases[] = {
+      {18, 3, "data.db: its header asks for a newer SQLite to write it (write version 3); it is kept as "
+              "data.db.damaged and the statistics start afresh."},
+      {47, 5, "data.db: its header names schema format 5, which SQLite cannot read; it is kept as data.db.damaged "
+              "and the statistics start afresh."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    level1Passed();
+    std::string bytes = docText("data.db");
+    ASSERT_GT(bytes.size(), c.at);
+    bytes[c.at] = static_cast<char>(c.value);
+    testsupport::writeFile(docPath("data.db"), bytes);
+    console.clear();
+    capture();
+    winLevel2();
+    stopApp();
+    captured();
+    EXPECT_EQ(countOf(console, c.line), 1) << console;
+    EXPECT_EQ(console.find("not saved"), std::string::npos) << console;
+    expectNoFailedStatement(console);
+    EXPECT_EQ(docText("data.db.damaged"), bytes);
+    EXPECT_EQ(docJson("level.txt")[0]["level"], 2);
+    EXPECT_GE(row(2).totalStar, 1);  // in the new data.db
+  }
 }
 
 // Another program holds data.db (here a connection of the test's own, which
