@@ -12,9 +12,11 @@
 // its statements, to the save writer (engine/saves.h), which makes them one
 // durable transaction on the file (write-ahead log, data.db-wal) before the
 // files saved in the same frame. A file that cannot be written, or that
-// another program holds, leaves the statements with the writer: it tries
-// again while the game runs, and waits a bounded time at the end. The log
-// is folded back into data.db by SQLite on the writer, and when the game ends.
+// another program holds, leaves the statements with the writer, and the
+// files saved behind them wait too: it tries again while the game runs, and
+// waits a bounded time at the end; what has not landed then is given up with
+// the files behind it (one console line). The log is folded back into
+// data.db by SQLite on the writer, and when the game ends.
 #pragma once
 
 #include <cstdint>
