@@ -1,10 +1,12 @@
 // The saved files under SIGKILL: a game winning level 2 is killed before each
-// step of the saves its Go and pole test make (a database commit, the log
-// made durable, and each file's write, sync, rename and folder sync), in a
+// step of the saves its Go and pole test make (a database commit, each of
+// SQLite's writes, syncs, truncations and deletions of data.db and its side
+// files, and each file's write, sync, rename and folder sync), in a
 // process of its own; a fresh start must then read every file without
 // setting one aside, with the progress the last completed save wrote, and a
 // level passed must have its result row.
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +40,76 @@ void onSaveStep(const char* step, const std::string& what) {
   if (write(stepLog, line.data(), line.size()) < 0) std::abort();
   if (n == killAt) raise(SIGKILL);
 }
+
+// SQLite's own writes, syncs, truncations and deletions count as steps too
+// (its log, the log's index and the fold of the log into data.db): a VFS
+// put in front of the default one reports each before it is made.
+namespace sqlite_steps {
+sqlite3_vfs* real = nullptr;
+sqlite3_vfs shim{};
+struct File {
+  sqlite3_file base;
+  sqlite3_file* real;
+  const char* name;
+};
+sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+const char* N(sqlite3_file* f) { return reinterpret_cast<File*>(f)->name; }
+sqlite3_io_methods methods{};
+
+int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+  auto* file = reinterpret_cast<File*>(f);
+  file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+  file->name = name ? name : "";
+  int rc = real->xOpen(real, name, file->real, flags, outFlags);
+  file->base.pMethods = file->real->pMethods ? &methods : nullptr;
+  return rc;
+}
+void install() {
+  if (real) return;
+  real = sqlite3_vfs_find(nullptr);
+  shim = *real;
+  shim.zName = "tarvello-kill-steps";
+  shim.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+  shim.xOpen = open;
+  shim.xDelete = [](sqlite3_vfs*, const char* name, int syncDir) {
+    onSaveStep("sqlite delete", name);
+    return real->xDelete(real, name, syncDir);
+  };
+  methods.iVersion = 3;
+  methods.xClose = [](sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); };
+  methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return R(f)->pMethods->xRead(R(f), b, n, o); };
+  methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+    onSaveStep("sqlite write", N(f));
+    return R(f)->pMethods->xWrite(R(f), b, n, o);
+  };
+  methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+    onSaveStep("sqlite truncate", N(f));
+    return R(f)->pMethods->xTruncate(R(f), size);
+  };
+  methods.xSync = [](sqlite3_file* f, int flags) {
+    onSaveStep("sqlite sync", N(f));
+    return R(f)->pMethods->xSync(R(f), flags);
+  };
+  methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return R(f)->pMethods->xFileSize(R(f), size); };
+  methods.xLock = [](sqlite3_file* f, int l) { return R(f)->pMethods->xLock(R(f), l); };
+  methods.xUnlock = [](sqlite3_file* f, int l) { return R(f)->pMethods->xUnlock(R(f), l); };
+  methods.xCheckReservedLock = [](sqlite3_file* f, int* out) { return R(f)->pMethods->xCheckReservedLock(R(f), out); };
+  methods.xFileControl = [](sqlite3_file* f, int op, void* arg) { return R(f)->pMethods->xFileControl(R(f), op, arg); };
+  methods.xSectorSize = [](sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); };
+  methods.xDeviceCharacteristics = [](sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); };
+  methods.xShmMap = [](sqlite3_file* f, int pg, int sz, int extend, void volatile** p) {
+    return R(f)->pMethods->xShmMap(R(f), pg, sz, extend, p);
+  };
+  methods.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
+    return R(f)->pMethods->xShmLock(R(f), offset, n, flags);
+  };
+  methods.xShmBarrier = [](sqlite3_file* f) { R(f)->pMethods->xShmBarrier(R(f)); };
+  methods.xShmUnmap = [](sqlite3_file* f, int del) { return R(f)->pMethods->xShmUnmap(R(f), del); };
+  methods.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return R(f)->pMethods->xFetch(R(f), o, n, p); };
+  methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return R(f)->pMethods->xUnfetch(R(f), o, p); };
+  sqlite3_vfs_register(&shim, 1);
+}
+}  // namespace sqlite_steps
 
 struct Step {
   int n;
@@ -106,6 +178,7 @@ class SavesUnderKill : public LevelDrive {
     killAt = std::atoi(at);
     stepLog = open((std::filesystem::path(dir) / "steps.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     eng::detail::setSaveStepHook(onSaveStep);
+    sqlite_steps::install();
     return stepLog >= 0;
   }
 };
