@@ -25,6 +25,11 @@ class LevelDrive : public GameTest {
     if (progress < 0) progress = n - 1;
     putDoc("level.txt", "[{\"level\":" + std::to_string(progress) + "},{\"level\":0},{\"level\":0}]");
     startToMenu();
+    playLevelFromMenu(n);
+  }
+  // From the menu shown through the level selection into level n's scene,
+  // with the progress that is saved.
+  void playLevelFromMenu(int n) {
     tapButton("playButton");
     ASSERT_TRUE(runUntil([] { return eng::currentScene() == "levelSelection"; }, 3000));
     run(400);

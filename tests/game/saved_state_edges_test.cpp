@@ -59,6 +59,14 @@ class DatabaseEdges : public LevelDrive {
     ASSERT_TRUE(db.open("data.db"));
     ASSERT_TRUE(db.exec(s));
   }
+  // A run that wins level 2 and ends, its console kept.
+  void winLevel2ToTheEnd() {
+    console.clear();
+    capture();
+    winLevel2();
+    stopApp();
+    captured();
+  }
   // A folder with level 1 passed (three stars) and one skip in hand.
   void level1Passed() {
     freshStart();
@@ -70,13 +78,7 @@ class DatabaseEdges : public LevelDrive {
   // From the menu into level 2, as a player: a win, or a failure and the skip.
   void winOrSkipLevel2(bool skip) {
     startToMenu();
-    tapButton("playButton");
-    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "levelSelection"; }, 3000));
-    run(400);
-    double x = 0, y = 0;
-    levelselect::buttonCentre(2, x, y);
-    tap(x, y);
-    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "level_2"; }, 3000));
+    playLevelFromMenu(2);
     waitForGo();
     goAt(skip ? 140 : kWin);  // 140 stops in the sand
     ASSERT_TRUE(runToPoleTest());
@@ -147,11 +149,7 @@ TEST_F(DatabaseEdges, WhatStandsInThePlaceOfTheFileOrItsSideFilesIsSetAside) {
     stopApp();
     if (!c.keepsStatistics) fs::remove(docPath("data.db"));
     c.make(docPath(c.name));
-    console.clear();
-    capture();
-    winLevel2();
-    stopApp();
-    captured();
+    winLevel2ToTheEnd();
     EXPECT_EQ(countOf(console, c.line), 1) << console;
     expectNoFailedStatement(console);
     EXPECT_EQ(console.find("levelInfo"), std::string::npos) << console;  // no table made again on top
@@ -258,11 +256,7 @@ TEST_F(DatabaseEdges, AHeaderThisSqliteCannotUseIsSetAside) {
     ASSERT_GT(bytes.size(), c.at);
     bytes[c.at] = static_cast<char>(c.value);
     testsupport::writeFile(docPath("data.db"), bytes);
-    console.clear();
-    capture();
-    winLevel2();
-    stopApp();
-    captured();
+    winLevel2ToTheEnd();
     EXPECT_EQ(countOf(console, c.line), 1) << console;
     EXPECT_EQ(console.find("not saved"), std::string::npos) << console;
     expectNoFailedStatement(console);

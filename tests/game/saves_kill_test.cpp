@@ -301,13 +301,7 @@ TEST_F(SavesUnderKill, EveryStepOfASkip) {
     }
     if (skips == 1 && progress == 2) ++between;
     // Failed again, level 2 offers Next only when level 3 is open.
-    tapButton("playButton");
-    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "levelSelection"; }, 3000));
-    run(400);
-    double x = 0, y = 0;
-    levelselect::buttonCentre(2, x, y);
-    tap(x, y);
-    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "level_2"; }, 3000));
+    playLevelFromMenu(2);
     waitForGo();
     goAt(140);
     ASSERT_TRUE(runToPoleTest());
