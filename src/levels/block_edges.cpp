@@ -49,6 +49,7 @@ std::optional<Placed> placed(eng::Image* img) {
     m.apply(img->width(), img->height(), x1, y1);
     Placed p{img, std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1), 0, 0, t.neon};
     double drawnH = p.bottom - p.top;
+    p.bottom -= img->cropBottom * std::abs(img->yScale);  // a tile cut off at the road ends there
     p.line = p.top + drawnH * t.topLine;
     p.stroke = kTopStroke * drawnH / t.fileHeight;
     return p;

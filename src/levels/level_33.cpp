@@ -23,11 +23,12 @@ Sheet level33Sheet() {
   auto block = [](double left, double top, double w, double h) {
     return ItemUse::of("raised_block", {{"left", left}, {"top", top}, {"w", w}, {"h", h}});
   };
-  // joinLeft / joinRight: a block's end that the slope or the bridge continues.
+  // Drawn over the road, so cut off at its top outline; joinLeft / joinRight:
+  // a block's end that the slope or the bridge continues.
   auto picture = [](const char* file, double w, double h, double x, double y, double xScale = 1,
                     bool joinLeft = false, bool joinRight = false) {
     return ItemUse::of("picture", {{"file", file}, {"w", w}, {"h", h}, {"x", x}, {"y", y}, {"xScale", xScale},
-                                   {"joinLeft", joinLeft}, {"joinRight", joinRight}},
+                                   {"joinLeft", joinLeft}, {"joinRight", joinRight}, {"cutAtRoad", true}},
                        Place::AfterGround);
   };
   s.items = {

@@ -14,6 +14,7 @@
 
 #include "engine/app.h"
 #include "level_drive.h"
+#include "levels/block_edges.h"
 #include "levels/shape_art.h"
 
 namespace {
@@ -230,7 +231,7 @@ TEST_F(PlayerView, BlockEndsAndStepsOutlinedFlushJoinsNot) {
     std::vector<End> ends;
   };
   const Case cases[] = {
-      {28, {{1805, 170, 184}, {1955, 186, 230}, {1605, 0, 0}}},  // step, free end, the ramp's join
+      {28, {{1805, 170, 184}, {1955, 186, 227}, {1605, 0, 0}}},  // step, free end (to the road), the ramp's join
       {31, {{100, 150, 230}, {750, 200, 230}, {400, 0, 0}, {550, 0, 0}}},  // the plank at 400 and over 550
       {35, {{930, 0, 0}, {780, 0, 0}, {1080, 0, 0}}},  // two flush tiles between a slope and a ramp
       {36, {{100, 150, 230}, {400, 0, 0}}},
@@ -337,10 +338,11 @@ TEST_F(PlayerView, PlankPictureStaysUnderThePlatformsTopLine) {
   }
 }
 
-// A ramp picture drawn over the road stops at the road's top outline: no
-// ramp or start slope after the road pictures shows anything below y 227.
-TEST_F(PlayerView, RampPicturesStandOnTheRoad) {
-  for (int n : {13, 25, 28, 29, 30, 34, 37, 38, 43, 45, 48}) {
+// A ramp or block picture drawn over the road stops at the road's top
+// outline: no ramp, start slope or block after the road pictures shows
+// anything below y 227.
+TEST_F(PlayerView, RampAndBlockPicturesStandOnTheRoad) {
+  for (int n : {13, 25, 28, 29, 30, 33, 34, 37, 38, 43, 45, 48}) {
     SCOPED_TRACE(testing::Message() << "level " << n);
     enterLevel(n);
     int road = worldIndex([](eng::DisplayObject* o) {
@@ -354,7 +356,8 @@ TEST_F(PlayerView, RampPicturesStandOnTheRoad) {
       auto* o = v()->world->child(i).get();
       if (o->kind() != eng::Kind::Image || o->rotation != 0) continue;
       auto* img = static_cast<eng::Image*>(o);
-      if (img->file() != "slope.png" && img->file() != "slope-4.png" && img->file() != "slope19.png") continue;
+      const std::string& f = img->file();
+      if (f != "slope.png" && f != "slope-4.png" && f != "slope19.png" && lvl::blockTopLine(f) < 0) continue;
       double ys = std::abs(img->yScale);
       double bottom = img->y + (img->height() / 2 - img->cropBottom) * ys;
       if (img->y - img->height() / 2 * ys > lvl::kRoadArtTop) continue;
