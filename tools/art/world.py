@@ -444,11 +444,12 @@ STYLES = {
 }
 
 
-def ground_art(p, pts_, road_v, style, bottom=None, hazard=False, outline_w=2.2, body_span=None):
+def ground_art(p, pts_, road_v, style, bottom=None, hazard=False, outline_w=2.2, body_span=None, band=None):
     """Fills below a top profile down to `bottom` (default: just under the road
     line, so a picture drawn over the road never paints over its surface).
     `body_span` (v0, v1) pins the body's shading to those picture rows, so
-    that a picture meets a neighbour of another height in the same colours."""
+    that a picture meets a neighbour of another height in the same colours;
+    `band` sets the top band's depth (for a picture drawn squashed)."""
     st = STYLES[style]
     w, h = p.w, p.h
     bottom = (road_v + 1.5) if bottom is None else bottom
@@ -486,7 +487,8 @@ def ground_art(p, pts_, road_v, style, bottom=None, hazard=False, outline_w=2.2,
             x = k * period
             deco.append(poly([(x, 0), (x + period / 2, 0), (x + period / 2 - h, h), (x - h, h)], fill=YELLOW if style != "neon" else MAGENTA))
     # the top band
-    band = [(u, v + st["band"]) for u, v in pts_]
+    depth = st["band"] if band is None else band
+    band = [(u, v + depth) for u, v in pts_]
     deco.append(poly(pts_ + list(reversed(band)), fill=st["top"]))
     p.add(group(deco, clip_path=clip))
     if style == "neon":
@@ -693,8 +695,10 @@ def big_hill():
     fine.append(img[-1])
     fine = [(u, v) for u, v in fine if -130 <= u <= w + 10]
     # the part left of the picture is clipped by ground_art; the body shades
-    # like the plateau's (y 123.6 to 240) where the two meet
-    ground_art(p, fine, h, "grass", bottom=h, body_span=((123.6 - 84) / 0.8, (240 - 84) / 0.8))
+    # like the plateau's (y 123.6 to 240) where the two meet, and its grass
+    # band is as deep once drawn 0.8 high
+    ground_art(p, fine, h, "grass", bottom=h, body_span=((123.6 - 84) / 0.8, (240 - 84) / 0.8),
+               band=STYLES["grass"]["band"] / 0.8)
     return p
 
 
