@@ -521,4 +521,28 @@ TEST(PictureJoins, HillPictureEndsOnThePlateausLine) {
   EXPECT_NEAR(shade(hill, 1008, (200 - 84) / 0.8), shade(plateau, 8, 200 - 120), 0.04);
 }
 
+// The block outlines start on a tile's top outline, which the level finds
+// from the tile's file: in each picture the middle of the dark rows near its
+// top is there (within about half a pixel of the file).
+TEST(PictureJoins, TileTopLinesWhereTheBlockOutlinesTakeThem) {
+  for (const char* file : {"slope_rect.png", "slope_rect-4.png", "slope_no_32.png", "slope_no_32-4.png"}) {
+    SCOPED_TRACE(file);
+    Pixels t(file);
+    ASSERT_GT(t.h, 20);
+    int x = t.w / 2;
+    double darkest = 2;
+    for (int y = 0; y < t.h / 5; ++y)
+      if (t.at(x, y)[3] > 200) darkest = std::min(darkest, t.luminance(x, y));
+    double sum = 0;
+    int rows = 0;
+    for (int y = 0; y < t.h / 5; ++y)
+      if (t.at(x, y)[3] > 200 && t.luminance(x, y) < darkest + 0.08) {
+        sum += y + 0.5;
+        ++rows;
+      }
+    ASSERT_GT(rows, 0);
+    EXPECT_NEAR(sum / rows / t.h, lvl::blockTopLine(file), 0.6 / t.h) << "rows " << sum / rows << " of " << t.h;
+  }
+}
+
 }  // namespace
