@@ -191,6 +191,10 @@ class Image : public DisplayObject {
   const std::string& file() const { return file_; }
   // Tint (fill colour multiplied into the picture).
   Color tint;
+  // Content units left undrawn at the picture's bottom (its lower edge as
+  // the file has it, before any mirroring): the picture keeps its size and
+  // place, only its top part shows.
+  double cropBottom = 0;
  private:
   std::string file_;
 };

@@ -286,7 +286,8 @@ struct StageRenderer::Impl {
   // then scaled by the renderer's copy. Never as triangles: SDL 2.26's
   // software triangles of a mirrored picture read freed memory. False when
   // it is to be drawn as triangles all the same (turned, or too small).
-  bool drawUpright(const Affine& m, const Tex& t, double w, double h, SDL_Color c, Blend blend) {
+  // The part of the picture below content y `shown` is left out (a crop).
+  bool drawUpright(const Affine& m, const Tex& t, double w, double h, double shown, SDL_Color c, Blend blend) {
     if (!software || m.b != 0 || m.c != 0) return false;
     SDL_FPoint p0 = map(m, 0, 0), p1 = map(m, w, h);
     int flip = SDL_FLIP_NONE;
@@ -318,11 +319,29 @@ struct StageRenderer::Impl {
     }
     SDL_Rect d{static_cast<int>(std::floor(p0.x)), static_cast<int>(std::floor(p0.y)), static_cast<int>(pw),
                static_cast<int>(ph)};
+    // A crop: the rows of the picture's lower part stay out, on the screen
+    // at the bottom, or at the top when it is drawn upside down.
+    SDL_Rect src{0, 0, 0, 0};
+    SDL_Rect* from = nullptr;
+    if (shown < h) {
+      bool upsideDown = (flip & SDL_FLIP_VERTICAL) != 0;
+      int texW = 0, texH = 0;
+      SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+      int keepRows = static_cast<int>(std::lround(texH * shown / h));
+      int keepPx = static_cast<int>(std::lround(ph * shown / h));
+      if (keepRows <= 0 || keepPx <= 0) return true;
+      // A scaled copy is already turned over; the file itself is read from its top.
+      bool cutAtTop = upsideDown && tex != t.tex;
+      src = SDL_Rect{0, cutAtTop ? texH - keepRows : 0, texW, keepRows};
+      from = &src;
+      if (upsideDown) d.y += d.h - keepPx;
+      d.h = keepPx;
+    }
     SDL_SetTextureBlendMode(tex, blend == Blend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
-    if (copyFlip == SDL_FLIP_NONE) SDL_RenderCopy(r, tex, nullptr, &d);
-    else SDL_RenderCopyEx(r, tex, nullptr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(copyFlip));
+    if (copyFlip == SDL_FLIP_NONE) SDL_RenderCopy(r, tex, from, &d);
+    else SDL_RenderCopyEx(r, tex, from, &d, 0, nullptr, static_cast<SDL_RendererFlip>(copyFlip));
     SDL_SetTextureColorMod(tex, 255, 255, 255);  // triangles take their colour from the vertices
     SDL_SetTextureAlphaMod(tex, 255);
     return true;
@@ -356,8 +375,9 @@ struct StageRenderer::Impl {
     for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(b + i);
   }
 
-  void addLocalRect(const Affine& m, double x0, double y0, double x1, double y1, SDL_Color c) {
-    addQuad(map(m, x0, y0), map(m, x1, y0), map(m, x1, y1), map(m, x0, y1), c);
+  // v1: the texture's v at the rectangle's bottom (less than 1 for a crop).
+  void addLocalRect(const Affine& m, double x0, double y0, double x1, double y1, SDL_Color c, float v1 = 1) {
+    addQuad(map(m, x0, y0), map(m, x1, y0), map(m, x1, y1), map(m, x0, y1), c, 0, 0, 1, v1);
   }
 
   void texturedRect(const Affine& m, SDL_Texture* tex, double x0, double y0, double x1, double y1,
@@ -412,16 +432,20 @@ struct StageRenderer::Impl {
   }
 
   void drawPicture(const DisplayObject& o, const std::string& file, const Affine& m, double alpha,
-                   const Color& tint) {
+                   const Color& tint, double cropBottom = 0) {
     double w = o.width(), h = o.height();
     if (w <= 0 || h <= 0) return;
+    double shown = h - std::max(0.0, cropBottom);
+    if (shown <= 0) return;
     const Tex& t = image(file);
     if (!t.tex) {
       drawPlaceholder(m, w, h, alpha);
       return;
     }
-    if (drawUpright(m, t, w, h, toSdl(tint, alpha), o.blend)) return;
-    texturedRect(m, t.tex, 0, 0, w, h, toSdl(tint, alpha), o.blend);
+    if (drawUpright(m, t, w, h, shown, toSdl(tint, alpha), o.blend)) return;
+    SDL_SetTextureBlendMode(t.tex, o.blend == Blend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    addLocalRect(m, 0, 0, w, shown, toSdl(tint, alpha), static_cast<float>(shown / h));
+    flush(t.tex);
   }
 
   void drawRect(const Rect& o, const Affine& m, double alpha) {
@@ -506,7 +530,7 @@ struct StageRenderer::Impl {
         break;
       case Kind::Image: {
         const auto& im = static_cast<const Image&>(o);
-        drawPicture(o, im.file(), m, alpha, im.tint);
+        drawPicture(o, im.file(), m, alpha, im.tint, im.cropBottom);
         break;
       }
       case Kind::Sprite: {

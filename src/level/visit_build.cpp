@@ -40,6 +40,15 @@ std::shared_ptr<eng::Text> hudText(eng::Group* parent, const std::string& text, 
   t->y = cy;
   return t;
 }
+// The milestone's white face is 25 wide between its outlines (of the 33 of
+// the picture): a label wider than 23 at the usual half scale (three digits)
+// is drawn smaller, so that a point of white stays either side of it.
+void fitMilestoneLabel(eng::Text& label) {
+  constexpr double kFace = 23;
+  double w = label.width() * label.xScale;
+  if (w > kFace) label.xScale = label.yScale = label.xScale * kFace / w;
+}
+
 }  // namespace
 
 Visit* currentVisit() { return gCurrent; }
@@ -349,7 +358,9 @@ void Visit::buildGround() {
     auto m = eng::newImageRect(world.get(), "mile-stone.png", 33, 43);
     m->x = mx;
     m->y = 210;
-    hudText(world.get(), std::to_string(30 * i), mx, 215, eng::Color{0, 0, 0, 1});
+    auto label = hudText(world.get(), std::to_string(30 * i), mx, 215, eng::Color{0, 0, 0, 1});
+    label->name = "milestoneLabel";
+    fitMilestoneLabel(*label);
   }
 }
 

@@ -9,13 +9,16 @@
 // (1140, 160) drawn 0.8 high and "slope_no_32.png" 730 x 120 at (1830, 180)
 // and mirrored at (2560, 180), after the floor rectangles; the foot
 // "slope.png" 182 x 56 at (400, 215), mirrored and 1.9 wide, after the
-// milestones. CollisionSound once at 980, on the climb.
+// milestones, cut off at the road's top outline. The plateau's cliff end is
+// outlined, its join with the hill not. CollisionSound once at 980.
 #include <cmath>
 #include <numbers>
 
 #include "level/item.h"
 #include "level/visit.h"
+#include "levels/block_edges.h"
 #include "levels/fixed_strips.h"
+#include "levels/shape_art.h"
 
 namespace lvl {
 
@@ -46,23 +49,32 @@ class BigHill : public Item {
   void buildPart(Visit& v, Place at) override {
     if (at == Place::AfterFloor) {
       picture(v, "slop_43.png", 1380, 190, kHillX, 160, 1, 0.8, "bigHill");
-      picture(v, "slope_no_32.png", 730, 120, 1830, 180, 1, 1, "bigHillPlateau");
-      picture(v, "slope_no_32.png", 730, 120, 1830 + 730, 180, -1, 1, "bigHillPlateau");
+      plateau_[0] = picture(v, "slope_no_32.png", 730, 120, 1830, 180, 1, 1, "bigHillPlateau");
+      plateau_[1] = picture(v, "slope_no_32.png", 730, 120, 1830 + 730, 180, -1, 1, "bigHillPlateau");
     } else if (at == Place::AfterGround) {
-      picture(v, "slope.png", 182, 56, 400, 215, -1.9, 1, "bigHillFoot");
+      cutAtRoad(*picture(v, "slope.png", 182, 56, 400, 215, -1.9, 1, "bigHillFoot"));
     }
+  }
+  // The hill runs on into the plateau's left end; its right end is the
+  // plateau's cliff.
+  void assemble(Visit& v) override {
+    outlineBlockEnds(*v.world, plateau_[0], true, false);
+    outlineBlockEnds(*v.world, plateau_[1], false, false);
   }
 
  private:
-  static void picture(Visit& v, const char* file, double w, double h, double x, double y, double xs, double ys,
-                      const char* name) {
+  static std::shared_ptr<eng::Image> picture(Visit& v, const char* file, double w, double h, double x, double y,
+                                             double xs, double ys, const char* name) {
     auto img = eng::newImageRect(v.world.get(), file, w, h);
     img->x = x;
     img->y = y;
     img->xScale = xs;
     img->yScale = ys;
     img->name = name;
+    return img;
   }
+
+  std::shared_ptr<eng::Image> plateau_[2];
 };
 
 }  // namespace

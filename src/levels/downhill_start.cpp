@@ -5,7 +5,8 @@
 //
 // Objects: the start slope, an invisible static rectangle from (50, 140)
 // 450 x 10 turned 25 degrees about its centre (floor preset), whose top runs
-// from (73.2, 45.4) down to the road at x 469.1; its picture "slope19.png";
+// from (73.2, 45.4) down to the road at x 469.1; its picture "slope19.png",
+// cut off at the road's top outline;
 // the chock "wooden-base.png" 25 x 40 turned 20 degrees, alpha 0, at
 // (200, 80), static (density 200, no friction, no bounce). The car starts at
 // (110, 10) and slides down against the chock.
@@ -28,6 +29,7 @@
 #include "engine/physics.h"
 #include "level/item.h"
 #include "level/visit.h"
+#include "levels/shape_art.h"
 #include "services/run_state.h"
 
 namespace lvl {
@@ -66,6 +68,7 @@ class DownhillStart : public Item {
     art->x = 270;
     art->y = 140;
     art->name = "startSlopeArt";
+    cutAtRoad(*art);  // it comes down over the road picture: its foot stops at the road's top outline
     chock_ = eng::newImageRect(v.world.get(), "wooden-base.png", 25, 40);
     chock_->x = 200;
     chock_->y = 80;

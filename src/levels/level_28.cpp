@@ -28,9 +28,11 @@ Sheet level28Sheet() {
       ItemUse::of("raised_block", {{"left", 1805}, {"top", 185}, {"w", 150}, {"h", 50}}),
       ItemUse::of("stones", {{"at", {850, 200, 860, 205}}}),
       ItemUse::of("picture", {{"file", "slope.png"}, {"w", 200}, {"h", 56}, {"x", 1515}, {"y", 205},
-                              {"xScale", -1}, {"yScale", 1.4}}),
-      ItemUse::of("picture", {{"file", "slope_rect.png"}, {"w", 200}, {"h", 66}, {"x", 1705}, {"y", 200}}),
-      ItemUse::of("picture", {{"file", "slope_rect.png"}, {"w", 150}, {"h", 50}, {"x", 1880}, {"y", 208}}),
+                              {"xScale", -1}, {"yScale", 1.4}, {"cutAtRoad", true}}),
+      ItemUse::of("picture", {{"file", "slope_rect.png"}, {"w", 200}, {"h", 66}, {"x", 1705}, {"y", 200},
+                              {"joinLeft", true}, {"cutAtRoad", true}}),  // the ramp runs on into it
+      ItemUse::of("picture", {{"file", "slope_rect.png"}, {"w", 150}, {"h", 50}, {"x", 1880}, {"y", 208},
+                              {"cutAtRoad", true}}),
       // The threshold is the second block's centre x plus 50.
       ItemUse::of("collapsing_plank", {{"p", 1960}, {"threshold", 1880 + 50}}),
   };

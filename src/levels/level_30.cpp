@@ -30,10 +30,11 @@ Sheet level30Sheet() {
                               {"introOnly", true}},
                   Place::AfterFloor),
       ItemUse::of("picture", {{"file", "slope.png"}, {"w", 182}, {"h", 56}, {"x", 920}, {"y", 205},
-                              {"xScale", -1}, {"yScale", 1.4}}),
+                              {"xScale", -1}, {"yScale", 1.4}, {"cutAtRoad", true}}),
       ItemUse::of("picture", {{"file", "slope.png"}, {"w", 182}, {"h", 56}, {"x", 1653}, {"y", 205},
-                              {"xScale", 1.1}, {"yScale", 1.4}}),
-      ItemUse::of("picture", {{"file", "slope_no_32.png"}, {"w", 560}, {"h", 77}, {"x", 1280}, {"y", 203}}),
+                              {"xScale", 1.1}, {"yScale", 1.4}, {"cutAtRoad", true}}),
+      ItemUse::of("picture", {{"file", "slope_no_32.png"}, {"w", 560}, {"h", 77}, {"x", 1280}, {"y", 203},
+                              {"joinLeft", true}, {"joinRight", true}, {"cutAtRoad", true}}),  // between the ramps
       ItemUse::of("tunnel", {{"x", 2148}, {"y", 195}}),
       // Rope from y -100 to 20, gate from 15 to 135 (its body then closes
       // the deck); its BoxHitSound at 1100 once down, once a visit.

@@ -55,12 +55,14 @@ Sheet level31Sheet() {
                                    {"pitLeft", 1940},
                                    {"pitWidth", 360},
                                    {"slantLeft", 2270}}),
-      ItemUse::of("picture", {{"file", "slope_no_32.png"}, {"w", 300}, {"h", 90}, {"x", 250}, {"y", 190}},
+      ItemUse::of("picture", {{"file", "slope_no_32.png"}, {"w", 300}, {"h", 90}, {"x", 250}, {"y", 190},
+                              {"joinRight", true}},  // the plank leads on from its right end
                   Place::AfterFloor),
       ItemUse::of("picture", {{"file", "slope19.png"}, {"w", 182}, {"h", 56}, {"x", 540}, {"y", 190},
                               {"xScale", 1.7}, {"yScale", 2.1}, {"rotation", -5}},
                   Place::AfterFloor),
-      ItemUse::of("picture", {{"file", "slope_rect.png"}, {"w", 200}, {"h", 35}, {"x", 650}, {"y", 215}},
+      ItemUse::of("picture", {{"file", "slope_rect.png"}, {"w", 200}, {"h", 35}, {"x", 650}, {"y", 215},
+                              {"joinLeft", true}},  // its left end lies in the plank's picture
                   Place::AfterFloor),
       ItemUse::of("gap_backdrop", {{"x", 1280}, {"w", 323}}),  // 1280 .. 1603
       ItemUse::local("rolling_ball", [] { return std::make_unique<RollingBall>(); }),

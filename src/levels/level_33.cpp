@@ -23,8 +23,12 @@ Sheet level33Sheet() {
   auto block = [](double left, double top, double w, double h) {
     return ItemUse::of("raised_block", {{"left", left}, {"top", top}, {"w", w}, {"h", h}});
   };
-  auto picture = [](const char* file, double w, double h, double x, double y, double xScale = 1) {
-    return ItemUse::of("picture", {{"file", file}, {"w", w}, {"h", h}, {"x", x}, {"y", y}, {"xScale", xScale}},
+  // Drawn over the road, so cut off at its top outline; joinLeft / joinRight:
+  // a block's end that the slope or the bridge continues.
+  auto picture = [](const char* file, double w, double h, double x, double y, double xScale = 1,
+                    bool joinLeft = false, bool joinRight = false) {
+    return ItemUse::of("picture", {{"file", file}, {"w", w}, {"h", h}, {"x", x}, {"y", y}, {"xScale", xScale},
+                                   {"joinLeft", joinLeft}, {"joinRight", joinRight}, {"cutAtRoad", true}},
                        Place::AfterGround);
   };
   s.items = {
@@ -37,10 +41,10 @@ Sheet level33Sheet() {
       block(2200, 160, 1000, 10),  // the elevated road
       block(100, 130, 250, 10),    // the start platform
       block(1200, 160, 150, 70),   // the landing block, centre 1275
-      picture("slope_rect-4.png", 250, 110, 225, 180),
+      picture("slope_rect-4.png", 250, 110, 225, 180, 1, false, true),
       picture("slope-4.png", 182, 56, 1597, 145, -1),
-      picture("slope_no_32-4.png", 600, 77, 1500, 198),
-      picture("slope_no_32-4.png", 750, 77, 2575, 198),
+      picture("slope_no_32-4.png", 600, 77, 1500, 198, 1, false, true),
+      picture("slope_no_32-4.png", 750, 77, 2575, 198, 1, true, false),
       ItemUse::of("gap_backdrop", {{"x", 1775}, {"w", 453}}),
       ItemUse::of("breaking_bridge", {{"deckX", 1790}, {"deckY", 160}, {"armOn", "craneSetDown"},
                                       {"triggerX", 1440}, {"triggerY", 100}}),

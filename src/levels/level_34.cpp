@@ -65,7 +65,7 @@ Sheet level34Sheet() {
       ItemUse::of("windmill", {{"x", 1250}, {"y", 165}}),  // hub at (1250, 90)
       ItemUse::of("mud_patch", {{"x", 960}}),
       ItemUse::of("picture", {{"file", "slope.png"}, {"w", 182}, {"h", 56}, {"x", 1697}, {"y", 215},
-                              {"xScale", -1}}),
+                              {"xScale", -1}, {"cutAtRoad", true}}),
       // BoxHitSound at 1940 and 1988, where the lower boxes stood.
       ItemUse::of("wooden_boxes", {{"preset", "big"},
                                    {"at", {2000, 213, 2048, 213, 2024, 181}},

@@ -17,10 +17,11 @@ Sheet level35Sheet() {
       // The plateau between the slope's top (776.25, 184) and the ramp.
       ItemUse::of("raised_block", {{"left", 780}, {"top", 185}, {"w", 300}, {"h", 10}}),
       ItemUse::of("rough_slope", {{"form", "climb"}, {"earthFill", true}}),
-      ItemUse::of("picture", {{"file", "slope_rect.png"}, {"w", 150}, {"h", 60}, {"x", 855}, {"y", 213}},
+      ItemUse::of("picture", {{"file", "slope_rect.png"}, {"w", 150}, {"h", 60}, {"x", 855}, {"y", 213},
+                              {"joinLeft", true}},  // the rough slope's top
                   Place::AfterFloor),
       ItemUse::of("picture", {{"file", "slope_rect.png"}, {"w", 150}, {"h", 60}, {"x", 1005}, {"y", 213},
-                              {"xScale", -1}},
+                              {"xScale", -1}, {"joinRight", true}},  // the down ramp
                   Place::AfterFloor),
       ItemUse::of("down_ramp", {{"x0", 1080}}),  // from (1080, 185.5) to (1246.67, 235.5)
       ItemUse::of("tall_wave", {{"x0", 1620}, {"d", 1}, {"e", 360},

@@ -35,7 +35,10 @@ Sheet level36Sheet() {
       picture("slope.png", 182, 56, 540, 190, 1.7, 2.1, -5),
       picture("slope19.png", 182, 56, 1840, 190, 1.7, 2.1, -5),
       picture("slope_38.png", 754, 85, 1325, 190, -1),
-      picture("slope_no_32.png", 300, 90, 250, 190),
+      // The start platform; the plank leads on from its right end.
+      ItemUse::of("picture", {{"file", "slope_no_32.png"}, {"w", 300}, {"h", 90}, {"x", 250}, {"y", 190},
+                              {"joinRight", true}},
+                  Place::AfterFloor),
       ItemUse::of("pendulum", {{"ax", 1650}, {"ay", 10}, {"offset", 30}, {"impulse", 7000}}),
       ItemUse::of("two_stage_run", {{"z1Left", 1250}, {"z1Right", 1450}, {"z1Y", 130}}),
       ItemUse::of("camera_tour", {{"f", 1652.5}, {"k", 140}, {"tourTime", 1500}, {"hold", 1000},

@@ -22,9 +22,9 @@ Sheet level37Sheet() {
       // From (1360, 160.5) falling to (1535, 230.5), 30 deep.
       ItemUse::of("down_ramp", {{"x0", 1360}, {"b", 190.5}, {"d", 2}, {"e", 350}, {"art", false}}),
       ItemUse::of("picture", {{"file", "slope.png"}, {"w", 182}, {"h", 56}, {"x", 1117}, {"y", 205},
-                              {"xScale", -1}, {"yScale", 1.4}}),
+                              {"xScale", -1}, {"yScale", 1.4}, {"cutAtRoad", true}}),
       ItemUse::of("picture", {{"file", "slope.png"}, {"w", 182}, {"h", 56}, {"x", 1450}, {"y", 200},
-                              {"xScale", 1.1}, {"yScale", 1.4}}),
+                              {"xScale", 1.1}, {"yScale", 1.4}, {"cutAtRoad", true}}),
       // Two on the road and one on top; drawn over the poles; BoxHitSound at 1960.
       ItemUse::of("wooden_boxes", {{"preset", "big"},
                                    {"at", {2020, 212, 2052, 212, 2036, 180}},

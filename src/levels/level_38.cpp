@@ -19,7 +19,7 @@ Sheet level38Sheet() {
       ItemUse::of("up_ramp", {{"x0", 530}, {"d", 1.5}, {"e", 250}, {"art", false}, {"picX", 617},
                               {"soundD", 100}}),
       ItemUse::of("picture", {{"file", "slope.png"}, {"w", 182}, {"h", 56}, {"x", 617}, {"y", 210},
-                              {"xScale", -1}},
+                              {"xScale", -1}, {"cutAtRoad", true}},
                   Place::AfterGround),
       ItemUse::of("tunnel", {{"x", 1300}, {"y", 195}}),
       ItemUse::of("railway_crossing", {{"x", 1700}}),

@@ -32,7 +32,8 @@ Sheet level45Sheet() {
                   Place::AfterFloor),
       ItemUse::of("picture", {{"file", "slope_no_32.png"}, {"w", 510}, {"h", 70}, {"x", 1060}, {"y", 205}},
                   Place::AfterFloor),
-      ItemUse::of("picture", {{"file", "slope.png"}, {"w", 182}, {"h", 56}, {"x", 610}, {"y", 215}, {"xScale", -1}},
+      ItemUse::of("picture", {{"file", "slope.png"}, {"w", 182}, {"h", 56}, {"x", 610}, {"y", 215}, {"xScale", -1},
+                              {"cutAtRoad", true}},
                   Place::AfterGround),
       ItemUse::of("stones", {{"at", {1950, 142, 1960, 142, 2070, 142, 2080, 142}}, {"pictures", {1, 2, 1, 2}}}),
   };

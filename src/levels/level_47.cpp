@@ -32,7 +32,8 @@ Sheet level47Sheet() {
       ItemUse::of("plateau_climb", {{"x0", 1480}, {"b", 186}, {"e", 150}, {"hold", false},
                                     {"picFile", "slope-no-47.png"}, {"picW", 434}, {"picH", 143},
                                     {"picX", 1550}, {"picY", 167}, {"picXScale", 1}}),
-      ItemUse::of("picture", {{"file", "slope_rect.png"}, {"w", 280}, {"h", 60}, {"x", 1310}, {"y", 212}},
+      ItemUse::of("picture", {{"file", "slope_rect.png"}, {"w", 280}, {"h", 60}, {"x", 1310}, {"y", 212},
+                              {"joinLeft", true}, {"joinRight", true}},  // the bridge and the kicker
                   Place::AfterFloor),
       ItemUse::of("picture", {{"file", "slope_no_32.png"}, {"w", 1200}, {"h", 150}, {"x", 2470}, {"y", 170}},
                   Place::AfterFloor),

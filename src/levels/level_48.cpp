@@ -39,7 +39,7 @@ Sheet level48Sheet() {
       ItemUse::of("raised_block", {{"left", 2105}, {"top", 210}, {"w", 200}, {"h", 30}}),
       ItemUse::of("stones", {{"at", {1250, 122, 1260, 122, 1280, 122, 1270, 122}}, {"pictures", {1, 2, 4, 3}}}),
       ItemUse::of("picture", {{"file", "slope-4.png"}, {"w", 182}, {"h", 56}, {"x", 717}, {"y", 205},
-                              {"xScale", -1}, {"yScale", 1.4}},
+                              {"xScale", -1}, {"yScale", 1.4}, {"cutAtRoad", true}},
                   Place::AfterGround),
       ItemUse::of("pendulum", {{"ax", 1850}, {"ay", 50}, {"offset", 30}, {"impulse", 3000}}),
   };

@@ -1,9 +1,14 @@
 // Picture: an image without a body that a level draws at a point of the world
 // build of its choosing (its Place): ramp and block art, extra road copies,
 // decorations, and intro pictures that stand elsewhere than right after the
-// HUD texts or that come two to a level.
+// HUD texts or that come two to a level. A block tile outlines its free ends
+// and step faces once the world is built (joinLeft / joinRight: another
+// shape's picture continues that end); cutAtRoad leaves out what a picture
+// drawn over the road would show below the road's top outline.
 #include "level/item.h"
 #include "level/visit.h"
+#include "levels/block_edges.h"
+#include "levels/shape_art.h"
 
 namespace lvl {
 
@@ -22,11 +27,15 @@ class PictureItem : public Item {
         alpha_(p.numIn("alpha", 0, 1, 1)),
         leftEdge_(p.flag("leftEdge", false)),
         introOnly_(p.flag("introOnly", false)),
-        front_(p.flag("front", false)) {
+        front_(p.flag("front", false)),
+        joinLeft_(p.flag("joinLeft", false)),
+        joinRight_(p.flag("joinRight", false)),
+        cutAtRoad_(p.flag("cutAtRoad", false)) {
     std::string layer = p.str("layer", "world");
     if (layer != "world" && layer != "hud") p.fail("layer must be \"world\" or \"hud\"");
     hud_ = layer == "hud";
     if (file_.empty()) p.fail("parameter 'file' is empty");
+    if (cutAtRoad_ && (rotation_ != 0 || hud_)) p.fail("cutAtRoad needs an upright picture in the world");
   }
 
   void build(Visit& v) override {
@@ -40,17 +49,20 @@ class PictureItem : public Item {
     img_->rotation = rotation_;
     img_->alpha = alpha_;
     img_->name = useName;
+    if (cutAtRoad_) cutAtRoad(*img_);
   }
 
   // Everything of the world is built by now, the car included.
-  void assemble(Visit&) override {
-    if (front_ && img_ && !img_->removed()) img_->toFront();
+  void assemble(Visit& v) override {
+    if (!img_ || img_->removed()) return;
+    if (front_) img_->toFront();
+    if (!hud_ && blockTopLine(file_) >= 0) outlineBlockEnds(*v.world, img_, joinLeft_, joinRight_);
   }
 
  private:
   std::string file_;
   double w_, h_, x_, y_, xScale_, yScale_, rotation_, alpha_;
-  bool leftEdge_, introOnly_, front_, hud_ = false;
+  bool leftEdge_, introOnly_, front_, joinLeft_, joinRight_, cutAtRoad_, hud_ = false;
   std::shared_ptr<eng::Image> img_;
 };
 }  // namespace

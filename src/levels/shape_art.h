@@ -7,6 +7,8 @@
 // art false leaves the picture out (a sheet that draws it itself).
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/display.h"
@@ -14,6 +16,24 @@
 #include "level/visit.h"
 
 namespace lvl {
+
+// The road pictures' top outline begins at y 227 in every theme. A picture
+// that stands on the road but is drawn over the road pictures (a ramp after
+// the milestones) is cut off there, as if the road were drawn over its foot.
+constexpr double kRoadArtTop = 227;
+
+// Leaves out the part of an upright picture below the road's top outline;
+// false for a turned picture, which is left whole.
+inline bool cutAtRoad(eng::Image& img) {
+  if (img.rotation != 0) return false;
+  double ys = std::abs(img.yScale);
+  if (ys <= 0) return false;
+  // The picture's lower edge in its parent, whatever its reference point.
+  double bottom = img.y + (img.height() - img.refY()) * ys;
+  double cut = (bottom - kRoadArtTop) / ys;
+  img.cropBottom = std::clamp(cut, 0.0, img.height());
+  return true;
+}
 
 struct ShapeArt {
   std::string file;

@@ -37,6 +37,16 @@ void writeTwoColourPng(const fs::path& file, int w, int h) {
   SDL_FreeSurface(s);
 }
 
+// Another: top half green, bottom half red (shows a crop of its lower part).
+void writeTopBottomPng(const fs::path& file, int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Rect top{0, 0, w, h / 2}, bottom{0, h / 2, w, h - h / 2};
+  SDL_FillRect(s, &top, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+  SDL_FillRect(s, &bottom, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+  IMG_SavePNG(s, file.c_str());
+  SDL_FreeSurface(s);
+}
+
 class Shot {
  public:
   explicit Shot(const fs::path& png) {
@@ -82,6 +92,7 @@ class RenderTest : public ::testing::Test {
     dir = makeTempDir();
     fs::create_directories(dir / "assets");
     writeTwoColourPng(dir / "assets" / "halves.png", 20, 10);
+    writeTopBottomPng(dir / "assets" / "layers.png", 20, 20);
     eng::EngineConfig cfg;
     cfg.headless = true;
     cfg.dataDir = (dir / "data").string();
@@ -247,6 +258,40 @@ TEST_F(RenderTest, APictureDrawnAgainLooksAsOnItsFirstFrame) {
     EXPECT_RGB(s->at(240, 480), 0, 128, 128);
     EXPECT_RGB(s->at(460, 480), 255, 255, 0);
     EXPECT_RGB(s->at(540, 480), 0, 255, 255);
+  }
+}
+
+// A picture cropped at the bottom keeps its size and place and shows only its
+// upper part: upright (scaled by the renderer on the first frame, from a
+// scaled copy after that), upside down (the cut rows then lie at the top on
+// the screen) and turned (drawn as triangles).
+TEST_F(RenderTest, ACroppedPictureShowsOnlyItsUpperPart) {
+  struct Case {
+    const char* what;
+    double yScale, rotation;
+    int keptX, keptY, cutX, cutY;  // a pixel of the kept green part and one of the cut part (960 x 640)
+  };
+  const Case cases[] = {
+      {"upright", 1, 0, 160, 115, 160, 135},
+      {"upside down", -1, 0, 160, 165, 160, 140},
+      {"turned a quarter", 1, 90, 185, 140, 160, 140},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto pic = eng::newImageRect(&eng::stage(), "layers.png", 40, 40);
+    pic->x = 80;
+    pic->y = 70;
+    pic->yScale = c.yScale;
+    pic->rotation = c.rotation;
+    pic->cropBottom = 25;  // all of the red half and a quarter of the green
+    for (int frame = 1; frame <= 2; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      auto s = shoot(960, 640);
+      EXPECT_RGB(s->at(c.keptX, c.keptY), 0, 255, 0);
+      EXPECT_RGB(s->at(c.cutX, c.cutY), 0, 0, 0);
+      EXPECT_EQ(s->count(100, 60, 220, 220, [](Rgb p) { return near(p, 255, 0, 0); }), 0) << "red shows";
+    }
+    pic->removeSelf();
   }
 }
 

@@ -1,14 +1,21 @@
 // What a player sees: the poles clear of the meter's buttons in the framings
 // the scene uses, the skin levels' tip on the screen and off the panel's
 // words, what stands on a trapdoor going down with it, pictures where their
-// bodies are, and the pictures laid side by side meeting without a seam.
+// bodies are, the pictures laid side by side meeting without a seam, block
+// ends and steps outlined, ramps standing on the road, and distance labels
+// inside their signs.
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "engine/app.h"
 #include "level_drive.h"
+#include "levels/block_edges.h"
+#include "levels/shape_art.h"
 
 namespace {
 
@@ -16,8 +23,10 @@ namespace {
 struct Pixels {
   int w = 0, h = 0;
   std::vector<Uint8> rgba;
-  explicit Pixels(const std::string& file) {
-    SDL_Surface* raw = IMG_Load((std::string(TARVELLO_SOURCE_ASSETS) + "/" + file).c_str());
+  explicit Pixels(const std::string& file) : Pixels(std::string(TARVELLO_SOURCE_ASSETS) + "/" + file, true) {}
+  // Any PNG file (a screenshot).
+  Pixels(const std::string& path, bool) {
+    SDL_Surface* raw = IMG_Load(path.c_str());
     if (!raw) return;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
@@ -88,6 +97,20 @@ void expectNothingCutOff(eng::DisplayObject* o, eng::DisplayObject* world) {
 
 class PlayerView : public LevelDrive {
  protected:
+  // The screen at 960 x 640 with the world scrolled so that world x `x`
+  // stands in the middle of it (screen x 480).
+  Pixels screenAround(double x) {
+    v()->world->x = 240 - x;
+    std::string png = (dataDir / "view.png").string();
+    EXPECT_TRUE(eng::screenshot(png, 960, 640));
+    return Pixels(png, true);
+  }
+  std::vector<eng::DisplayObject*> faces() {
+    std::vector<eng::DisplayObject*> out;
+    for (auto& c : v()->world->children())
+      if (c->kind() == eng::Kind::Line && c->name == "blockFace") out.push_back(c.get());
+    return out;
+  }
   static bool overlap(const eng::Bounds& a, const eng::Bounds& b) {
     return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
   }
@@ -195,6 +218,186 @@ TEST_F(PlayerView, Level18DitchPictureAtItsPlace) {
   EXPECT_EQ(v()->world->child(i)->y, 227);
 }
 
+// Block pictures: an outline runs down a block's free end and a step's face
+// (from the upper tile's top line to the lower one's), none where two tiles
+// meet flush or where a ramp, a plank or a hill runs on into the block.
+TEST_F(PlayerView, BlockEndsAndStepsOutlinedFlushJoinsNot) {
+  struct End {
+    double x;           // the block picture's edge
+    double from, to;    // the face it must cover (world y); none if from >= to
+  };
+  struct Case {
+    int level;
+    std::vector<End> ends;
+  };
+  const Case cases[] = {
+      {28, {{1805, 170, 184}, {1955, 186, 227}, {1605, 0, 0}}},  // step, free end (to the road), the ramp's join
+      {31, {{100, 150, 230}, {750, 200, 230}, {400, 0, 0}, {550, 0, 0}}},  // the plank at 400 and over 550
+      {35, {{930, 0, 0}, {780, 0, 0}, {1080, 0, 0}}},  // two flush tiles between a slope and a ramp
+      {36, {{100, 150, 230}, {400, 0, 0}}},
+      {43, {{1465, 0, 0}, {2195, 0, 0}}},  // the hill's join, the plateau beside its mirror image
+      {45, {{805, 175, 230}, {1315, 175, 230}, {1500, 140, 230}}},
+      {47, {{1870, 101, 240}, {1170, 0, 0}, {1450, 0, 0}}},  // the cliff; the bridge and the kicker
+      {48, {{1005, 126, 230}, {1505, 126, 147}, {1705, 149, 172}, {1905, 173, 191}, {2105, 192, 210},
+            {2305, 212, 228}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level);
+    enterLevel(c.level);
+    for (const auto& e : c.ends) {
+      SCOPED_TRACE(testing::Message() << "the end at x " << e.x);
+      bool wanted = e.from < e.to;
+      int found = 0;
+      for (auto* f : faces()) {
+        eng::Bounds b = f->contentBounds();
+        double x = f->x, y0 = f->y + b.yMin, y1 = f->y + b.yMax;
+        if (std::abs(x - e.x) > 2) continue;
+        ++found;
+        if (wanted) {
+          EXPECT_LE(y0, e.from);
+          EXPECT_GE(y1, e.to);
+        }
+      }
+      if (wanted) {
+        EXPECT_GE(found, 1) << "no outline";
+      } else {
+        EXPECT_EQ(found, 0) << "an outline where the pictures run on";
+      }
+    }
+  }
+}
+
+// On the screen: the outline of a step's face and of a free end is dark (in
+// the skin level cyan) a point inside the upper block's edge, and the flush
+// join of level 35's two tiles is no darker than the tiles beside it.
+TEST_F(PlayerView, BlockOutlinesOnTheScreen) {
+  struct Case {
+    int level;
+    double x, y;  // world point of the edge
+    int inward;   // -1: the block lies left of x, +1: right of it
+    enum { Ink, Neon, None } expect;
+  };
+  const Case cases[] = {
+      {28, 1805, 177, -1, Case::Ink},  {45, 805, 200, +1, Case::Ink},   {47, 1870, 160, +1, Case::Ink},
+      {31, 100, 190, +1, Case::Ink},   {48, 1705, 160, -1, Case::Neon}, {48, 2305, 220, -1, Case::Neon},
+      {35, 930, 205, -1, Case::None},
+  };
+  int entered = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " at x " << c.x);
+    if (c.level != entered) {
+      enterLevel(c.level);
+      entered = c.level;
+    }
+    Pixels s = screenAround(c.x);
+    ASSERT_EQ(s.w, 960);
+    int px = 480 + 2 * c.inward, py = static_cast<int>(std::lround(2 * c.y));
+    const Uint8* p = s.at(px, py);
+    if (c.expect == Case::Ink) {
+      EXPECT_LT(s.luminance(px, py), 0.25) << "rgb " << +p[0] << "," << +p[1] << "," << +p[2];
+    } else if (c.expect == Case::Neon) {
+      EXPECT_TRUE(p[0] < 140 && p[1] > 170 && p[2] > 200) << "rgb " << +p[0] << "," << +p[1] << "," << +p[2];
+    } else {
+      double darkest = 1, beside = 0;
+      for (int dx = -3; dx <= 3; ++dx) darkest = std::min(darkest, s.luminance(480 + dx, py));
+      for (int dx : {-14, -12, 12, 14}) beside += s.luminance(480 + dx, py) / 4;
+      EXPECT_GT(darkest, 0.75 * beside) << "a dark seam at the join";
+    }
+  }
+}
+
+// Level 31's and level 36's plank picture overlaps the end of the platform
+// it leads down from: above the platform's top outline it adds nothing to
+// the screen (shot with and without it).
+TEST_F(PlayerView, PlankPictureStaysUnderThePlatformsTopLine) {
+  struct Case {
+    int level;
+    double x0, x1;  // the platform's last points before its end
+    double above;   // world y just above its top outline
+  };
+  for (const Case& c : {Case{31, 383, 398, 147}, Case{36, 1683, 1698, 147.4}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level);
+    enterLevel(c.level);
+    auto planks = images("slope19.png");
+    ASSERT_FALSE(planks.empty());
+    eng::Image* plank = nullptr;
+    for (auto* p : planks)
+      if (!plank || std::abs(p->x - c.x1) < std::abs(plank->x - c.x1)) plank = p;
+    double mid = (c.x0 + c.x1) / 2;
+    plank->isVisible = false;
+    Pixels without = screenAround(mid);
+    plank->isVisible = true;
+    Pixels with = screenAround(mid);
+    int y = static_cast<int>(std::floor(2 * c.above));
+    for (int px = static_cast<int>(480 + 2 * (c.x0 - mid)); px <= 480 + 2 * (c.x1 - mid); ++px)
+      for (int py = y - 8; py <= y; ++py) {
+        const Uint8 *a = with.at(px, py), *b = without.at(px, py);
+        int diff = std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+        EXPECT_LE(diff, 10) << "the plank shows at screen (" << px << ", " << py << ")";
+      }
+  }
+}
+
+// A ramp or block picture drawn over the road stops at the road's top
+// outline: no ramp, start slope or block after the road pictures shows
+// anything below y 227.
+TEST_F(PlayerView, RampAndBlockPicturesStandOnTheRoad) {
+  for (int n : {13, 25, 28, 29, 30, 33, 34, 37, 38, 43, 45, 48}) {
+    SCOPED_TRACE(testing::Message() << "level " << n);
+    enterLevel(n);
+    int road = worldIndex([](eng::DisplayObject* o) {
+      if (o->kind() != eng::Kind::Image) return false;
+      const auto& f = static_cast<eng::Image*>(o)->file();
+      return f == "floorLine.png" || f == "Road2.png" || f == "Road3.png" || f == "Road4.png";
+    });
+    ASSERT_GE(road, 0);
+    int ramps = 0;
+    for (int i = road; i < v()->world->numChildren(); ++i) {
+      auto* o = v()->world->child(i).get();
+      if (o->kind() != eng::Kind::Image || o->rotation != 0) continue;
+      auto* img = static_cast<eng::Image*>(o);
+      const std::string& f = img->file();
+      if (f != "slope.png" && f != "slope-4.png" && f != "slope19.png" && lvl::blockTopLine(f) < 0) continue;
+      double ys = std::abs(img->yScale);
+      double bottom = img->y + (img->height() / 2 - img->cropBottom) * ys;
+      if (img->y - img->height() / 2 * ys > lvl::kRoadArtTop) continue;
+      ++ramps;
+      EXPECT_LE(bottom, lvl::kRoadArtTop + 1e-6) << "the picture at x " << img->x;
+    }
+    if (n != 13) {
+      EXPECT_GE(ramps, 1);  // level 13 draws its ramp under the road
+    }
+  }
+}
+
+// Every distance label fits inside the white face of its sign (25 of the
+// picture's 33); the three-digit ones are drawn smaller for it, the others
+// keep the usual half scale.
+TEST_F(PlayerView, DistanceLabelsFitTheirSigns) {
+  for (int n : {2, 5, 13, 18, 31, 38, 43, 47}) {
+    SCOPED_TRACE(testing::Message() << "level " << n);
+    enterLevel(n);
+    auto signs = images("mile-stone.png");
+    int labels = 0;
+    for (auto& c : v()->world->children()) {
+      if (c->kind() != eng::Kind::Text || c->name != "milestoneLabel") continue;
+      auto* t = static_cast<eng::Text*>(c.get());
+      ++labels;
+      double face = 33 * 25.0 / 33;
+      EXPECT_LE(t->width() * t->xScale, face - 1) << t->text();
+      EXPECT_EQ(t->xScale, t->yScale);
+      if (t->text().size() < 3) {
+        EXPECT_EQ(t->xScale, 0.5) << t->text();
+      }
+      bool onASign = false;
+      for (auto* sg : signs) onASign = onASign || sg->x == t->x;
+      EXPECT_TRUE(onASign) << t->text();
+    }
+    EXPECT_EQ(labels, static_cast<int>(signs.size()));
+    EXPECT_GT(labels, 0);
+  }
+}
+
 // The theme-1 sky lies beside its mirror image, joined at its right edge and
 // at its left edge. With no sun in the outer quarter on either side, the sun
 // and its mirror image stand at least 480 apart: one screen never shows both.
@@ -238,6 +441,107 @@ TEST(PictureJoins, TilesHaveNoDarkOutlineAtTheirEdges) {
       ASSERT_GT(rows, t.h / 4);
       EXPECT_GT(edge, 0.8 * inside) << (side == 0 ? "left" : "right") << " edge darker than the picture inside it";
     }
+  }
+}
+
+// A picture file read in the units it is drawn in (the files hold more
+// pixels than that): native point (u, v) is the file's pixel there.
+struct Drawn {
+  Pixels p;
+  double sx, sy;
+  Drawn(const std::string& file, double w, double h) : p(file), sx(p.w / w), sy(p.h / h) {}
+  const Uint8* at(double u, double v) const {
+    return p.at(std::clamp(static_cast<int>(u * sx), 0, p.w - 1), std::clamp(static_cast<int>(v * sy), 0, p.h - 1));
+  }
+  double luminance(double u, double v) const {
+    const Uint8* c = at(u, v);
+    return (0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]) / 255.0;
+  }
+  // The mean colour of the file's pixel row at native height v.
+  std::array<double, 3> row(double v) const {
+    std::array<double, 3> m{0, 0, 0};
+    int y = std::clamp(static_cast<int>(v * sy), 0, p.h - 1);
+    for (int x = 0; x < p.w; ++x)
+      for (int k = 0; k < 3; ++k) m[k] += p.at(x, y)[k] / static_cast<double>(p.w);
+    return m;
+  }
+};
+
+// The road ditch's picture ends 8 above the screen's bottom, over the grass
+// verge of the road picture: its lowest rows are that verge's colours at the
+// same height (y 302 to 312), and no grey road-edge square sits at its rims.
+TEST(PictureJoins, DitchPictureRunsOnIntoTheRoadsVerge) {
+  Drawn ditch("khado.png", 350, 170), road("floorLine.png", 960, 100);
+  ASSERT_GT(ditch.p.w, 0);
+  ASSERT_GT(road.p.w, 0);
+  for (double wy = 302.5; wy < 312; wy += 1) {
+    auto d = ditch.row(wy - 142), r = road.row(wy - 220);  // the ditch's top at 142, the road's at 220
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(d[k], r[k], 12) << "world y " << wy << ", channel " << k;
+  }
+  auto grey = [](const Uint8* c) {
+    return std::abs(c[0] - 0xc9) < 14 && std::abs(c[1] - 0xce) < 14 && std::abs(c[2] - 0xd8) < 14 && c[3] > 128;
+  };
+  int squares = 0;
+  for (double v = 84; v < 94; v += 0.5)
+    for (double u = 0; u < 6; u += 0.5) squares += (grey(ditch.at(u, v)) ? 1 : 0) + (grey(ditch.at(349.9 - u, v)) ? 1 : 0);
+  EXPECT_EQ(squares, 0);
+}
+
+// Level 43's hill picture ends where the plateau's picture begins (x 1465,
+// its column 1015, drawn 0.8 high from y 84) on the plateau's top outline
+// (y 123.6) and in the plateau's colours: nothing of it shows to the right,
+// where it would peek out above the plateau.
+TEST(PictureJoins, HillPictureEndsOnThePlateausLine) {
+  Drawn hill("slop_43.png", 1380, 190), plateau("slope_no_32.png", 730, 120);
+  ASSERT_GT(hill.p.w, 0);
+  ASSERT_GT(plateau.p.w, 0);
+  EXPECT_TRUE(transparentPart("slop_43.png", 1019.0 / 1380, 1, 0, 1)) << "the hill runs on past the plateau's end";
+  // The darkest point near the top of a column is its outline.
+  auto outline = [](const Drawn& d, double u, double v0, double v1) {
+    double best = -1, darkest = 2;
+    for (double v = v0; v < v1; v += 0.25)
+      if (d.at(u, v)[3] > 200 && d.luminance(u, v) < darkest) {
+        best = v;
+        darkest = d.luminance(u, v);
+      }
+    return best;
+  };
+  double hillLine = 84 + 0.8 * outline(hill, 1012, 30, 70);
+  double plateauLine = 120 + outline(plateau, 5, 0, 10);
+  EXPECT_NEAR(hillLine, plateauLine, 1.0);
+  // The body's shade at y 200 on both sides of the join (the median of a few
+  // points, past the speckles).
+  auto shade = [](const Drawn& d, double u, double v) {
+    std::vector<double> l;
+    for (int du = -3; du <= 3; ++du)
+      for (int dv = -3; dv <= 3; ++dv) l.push_back(d.luminance(u + du, v + dv));
+    std::nth_element(l.begin(), l.begin() + static_cast<long>(l.size() / 2), l.end());
+    return l[l.size() / 2];
+  };
+  EXPECT_NEAR(shade(hill, 1008, (200 - 84) / 0.8), shade(plateau, 8, 200 - 120), 0.04);
+}
+
+// The block outlines start on a tile's top outline, which the level finds
+// from the tile's file: in each picture the middle of the dark rows near its
+// top is there (within about half a pixel of the file).
+TEST(PictureJoins, TileTopLinesWhereTheBlockOutlinesTakeThem) {
+  for (const char* file : {"slope_rect.png", "slope_rect-4.png", "slope_no_32.png", "slope_no_32-4.png"}) {
+    SCOPED_TRACE(file);
+    Pixels t(file);
+    ASSERT_GT(t.h, 20);
+    int x = t.w / 2;
+    double darkest = 2;
+    for (int y = 0; y < t.h / 5; ++y)
+      if (t.at(x, y)[3] > 200) darkest = std::min(darkest, t.luminance(x, y));
+    double sum = 0;
+    int rows = 0;
+    for (int y = 0; y < t.h / 5; ++y)
+      if (t.at(x, y)[3] > 200 && t.luminance(x, y) < darkest + 0.08) {
+        sum += y + 0.5;
+        ++rows;
+      }
+    ASSERT_GT(rows, 0);
+    EXPECT_NEAR(sum / rows / t.h, lvl::blockTopLine(file), 0.6 / t.h) << "rows " << sum / rows << " of " << t.h;
   }
 }
 

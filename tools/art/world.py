@@ -444,16 +444,23 @@ STYLES = {
 }
 
 
-def ground_art(p, pts_, road_v, style, bottom=None, hazard=False, outline_w=2.2):
+def ground_art(p, pts_, road_v, style, bottom=None, hazard=False, outline_w=2.2, body_span=None, band=None):
     """Fills below a top profile down to `bottom` (default: just under the road
-    line, so a picture drawn over the road never paints over its surface)."""
+    line, so a picture drawn over the road never paints over its surface).
+    `body_span` (v0, v1) pins the body's shading to those picture rows, so
+    that a picture meets a neighbour of another height in the same colours;
+    `band` sets the top band's depth (for a picture drawn squashed)."""
     st = STYLES[style]
     w, h = p.w, p.h
     bottom = (road_v + 1.5) if bottom is None else bottom
     pts_ = [(u, min(v, bottom)) for u, v in pts_]
     pts_ = [(max(0.0, min(w, u)), max(1.2, v)) for u, v in pts_]
     poly_pts = pts_ + [(pts_[-1][0], bottom), (pts_[0][0], bottom)]
-    body = p.lin([(0, st["body"][0]), (1, st["body"][1])])
+    if body_span is None:
+        body = p.lin([(0, st["body"][0]), (1, st["body"][1])])
+    else:
+        body = p.lin([(0, st["body"][0]), (1, st["body"][1])], y1=body_span[0], y2=body_span[1],
+                     units="userSpaceOnUse")
     outline = NINK if style == "neon" else INK
     p.add(poly(poly_pts, fill=body))
     clip = p.clip(poly(poly_pts))
@@ -480,7 +487,8 @@ def ground_art(p, pts_, road_v, style, bottom=None, hazard=False, outline_w=2.2)
             x = k * period
             deco.append(poly([(x, 0), (x + period / 2, 0), (x + period / 2 - h, h), (x - h, h)], fill=YELLOW if style != "neon" else MAGENTA))
     # the top band
-    band = [(u, v + st["band"]) for u, v in pts_]
+    depth = st["band"] if band is None else band
+    band = [(u, v + depth) for u, v in pts_]
     deco.append(poly(pts_ + list(reversed(band)), fill=st["top"]))
     p.add(group(deco, clip_path=clip))
     if style == "neon":
@@ -552,15 +560,32 @@ def ditch():
     prof = [(i * 1.0, 251 - 21 * math.cos(math.radians(i))) for i in range(0, 361, 5)]
     img = [(u, y - top) for u, y in prof if u <= w]
     road_v = 230 - top
+    # The picture ends 8 above the screen's bottom, over the road picture's
+    # grass verge: its lower rows are that verge (the same shading by world
+    # y, from y 270), so the road's grass runs on below it without an edge.
+    verge_v = 270 - top
+    grass = p.lin([(0, "#5fbf45"), (1, "#3c8f33")], y1=verge_v, y2=verge_v + 50, units="userSpaceOnUse")
+    p.add(rect(0, verge_v, w, h - verge_v, fill=grass))
+    rnd = random.Random(5)
+    for k in range(int(w / 9)):
+        x = rnd.random() * w
+        y = verge_v + 4 + rnd.random() * (h - verge_v - 6)
+        p.add(path("M%g,%g l2,-5 l2,5" % (x, y), stroke="#2f7a2a", stroke_width="1.3", fill="none"))
     # back wall of the trench (air of the ditch seen against the earth behind)
     wall = [(0, road_v)] + img + [(w, road_v)]
     p.add(poly(wall, fill="#5a3a20", stroke=INK, stroke_width="1.5"))
     for k in range(1, 4):
         p.add(line(0, road_v + 9 * k, w, road_v + 9 * k, stroke="#4a2e18", stroke_width="1.5", opacity="0.7"))
+    # the sand bed: the trough's 30-deep band, and down to the verge at least
+    bed = [(u, max(v + 30, verge_v)) for u, v in img]
     ground_art(p, img, h, "sand", bottom=h)
-    # road edges either side of the trench
-    p.add(rect(0, road_v - 1.5, 6, 4, fill="#c9ced8", stroke=INK, stroke_width="1"))
-    p.add(rect(w - 6, road_v - 1.5, 6, 4, fill="#c9ced8", stroke=INK, stroke_width="1"))
+    p.add(poly(bed + [(w, h + 2), (0, h + 2)], fill=grass))  # the grass again below the bed
+    for u, v in bed[::2]:
+        y = v + 7 + rnd.random() * (h - v - 9)
+        if y < h - 2:
+            p.add(path("M%g,%g l2,-5 l2,5" % (u + rnd.random() * 6, y), stroke="#2f7a2a", stroke_width="1.3",
+                       fill="none"))
+    p.add(polyline(bed, fill="none", stroke=INK, stroke_width="1.5", stroke_linejoin="round"))
     return p
 
 
@@ -649,7 +674,16 @@ def big_hill():
     w, h = 1380, 190
     p = Pic(w, h)
     pts_ = [(220, 230), (345, 222.97), (470, 203.21), (595, 174.41), (720, 141.98), (845, 111.98), (970, 90.05),
-            (1095, 80.29), (1220, 84.52), (1345, 101.97), (1470, 122), (1595, 122), (1830, 122)]
+            (1095, 80.29), (1220, 84.52), (1345, 101.97)]
+    # The plateau's picture begins at x 1465 with its top outline at y 123.6
+    # (3 % down its 120): the hill eases down onto that line by then and ends
+    # there, 2 under the plateau's picture, so one outline runs on.
+    plateau_x, plateau_line = 1465.0, 123.6
+    for k in range(1, 7):
+        x = 1345 + (plateau_x - 1345) * k / 6.0
+        body = 101.97 + (122 - 101.97) * (x - 1345) / 125.0
+        pts_.append((x, body + (plateau_line - (101.97 + (122 - 101.97) * 120 / 125.0)) * (k / 6.0) ** 2))
+    pts_.append((plateau_x + 2, plateau_line))
     img = [((x - 450), (y - 84) / 0.8) for x, y in pts_]
     # interpolate finely so the clipping at the edges is clean
     fine = []
@@ -660,8 +694,11 @@ def big_hill():
             fine.append((a + (c - a) * tt, b + (d - b) * tt))
     fine.append(img[-1])
     fine = [(u, v) for u, v in fine if -130 <= u <= w + 10]
-    # the part left of the picture is clipped by ground_art
-    ground_art(p, fine, h, "grass", bottom=h)
+    # the part left of the picture is clipped by ground_art; the body shades
+    # like the plateau's (y 123.6 to 240) where the two meet, and its grass
+    # band is as deep once drawn 0.8 high
+    ground_art(p, fine, h, "grass", bottom=h, body_span=((123.6 - 84) / 0.8, (240 - 84) / 0.8),
+               band=STYLES["grass"]["band"] / 0.8)
     return p
 
 
@@ -689,8 +726,19 @@ def slope_wedge(w, h, neon=False, style="wood"):
 
 
 def downhill_slope(w=421, h=189):
-    """slope19.png: the long start slope from the top-left to the bottom-right."""
-    return ramp_pic(w, h, [(13.5 * w / 421, 1.5), (w, h)], "grass", flat_left=True)
+    """slope19.png: the long start slope from the top-left to the bottom-right.
+    Levels 31 and 36 draw it turned -5 degrees as a plank leading down from a
+    platform whose end it overlaps: its top-left shoulder starts lower and
+    falls gently (level with the platform's top outline once turned) until it
+    meets the straight slope."""
+    p = Pic(w, h)
+    fx, fy = w / 421.0, h / 189.0
+    (ua, va), (ub, vb) = (13.5 * fx, 1.5 * fy), (w, h)
+    slope = (vb - va) / (ub - ua)
+    s0, s1 = 6.6 * fy, 0.104 * fy / fx  # the shoulder: its start and its fall
+    u = (s0 - va + slope * ua) / (slope - s1)  # where it meets the slope
+    ground_art(p, [(0, s0), (u, s0 + s1 * u), (ub, vb)], h, "grass", bottom=h)
+    return p
 
 
 # ---------------------------------------------------------------------------
