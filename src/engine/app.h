@@ -14,7 +14,7 @@ namespace eng {
 struct AppOptions {
   bool headless = false;
   bool help = false;
-  std::string dataDir;     // empty: $XDG_DATA_HOME/<app>, else ~/.local/share/<app>
+  std::string dataDir;     // empty: defaultDataDir()
   std::string assetDir;    // empty: findAssetDir()
   std::string script;      // headless script file
   bool trace = false;
@@ -29,8 +29,12 @@ std::string optionsHelp(const std::string& appName);
 // Whether a window can be shown: a display (X11 or Wayland) or a video driver
 // chosen through SDL_VIDEODRIVER; otherwise why not and how to play instead.
 bool displayFound(std::string& why);
-// The default documents folder for the app under XDG.
+// The default documents folder for the app under XDG: $XDG_DATA_HOME/<app>,
+// else <home>/.local/share/<app> with the home folder from HOME or, without
+// it, from the user database. Empty when there is no home folder at all.
 std::string defaultDataDir(const std::string& appName);
+// Why defaultDataDir() found no folder, and what to do instead.
+std::string noDataDirMessage();
 // The default asset folder: the installed one beside the executable, an
 // "assets" folder next to it or above it, else the source tree's.
 std::string findAssetDir();
