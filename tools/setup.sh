@@ -22,8 +22,9 @@ packages=(
   libcurl4-openssl-dev libssl-dev fonts-dejavu-core xvfb xauth
 )
 # The tests need GoogleTest; they check the installed desktop entry and
-# metadata with these validators.
-[ "$mode" = test ] && packages+=(libgtest-dev desktop-file-utils appstream)
+# metadata with these validators, start it with gio, and read the window's
+# class and icon with xprop and xwininfo.
+[ "$mode" = test ] && packages+=(libgtest-dev desktop-file-utils appstream libglib2.0-bin x11-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

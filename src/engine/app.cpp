@@ -37,6 +37,13 @@ bool parseInt(const std::string& s, int& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+// The folder of the running executable (empty when it cannot be told).
+fs::path executableDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+}
+
 // The home folder of the user running the game, as the user database
 // (passwd, LDAP, ...) has it; empty when it has none.
 std::string homeFromUserDatabase() {
@@ -59,16 +66,27 @@ std::string homeFromUserDatabase() {
 // source tree), else the source tree's own.
 std::string findAssetDir() {
   std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    fs::path installed = (exe.parent_path() / TARVELLO_INSTALLED_ASSETS).lexically_normal();
+  fs::path exeDir = executableDir();
+  if (!exeDir.empty()) {
+    fs::path installed = (exeDir / TARVELLO_INSTALLED_ASSETS).lexically_normal();
     if (fs::is_regular_file(installed / "settings.json", ec)) return installed.string();
-    for (fs::path d = exe.parent_path(); !d.empty(); d = d.parent_path()) {
+    for (fs::path d = exeDir; !d.empty(); d = d.parent_path()) {
       if (fs::is_regular_file(d / "assets" / "settings.json", ec)) return (d / "assets").string();
       if (d == d.root_path()) break;
     }
   }
   return TARVELLO_SOURCE_ASSETS;
+}
+
+std::string findWindowIcon() {
+  std::error_code ec;
+  fs::path exeDir = executableDir();
+  if (!exeDir.empty()) {
+    fs::path installed = (exeDir / TARVELLO_INSTALLED_ICON).lexically_normal();
+    if (fs::is_regular_file(installed, ec)) return installed.string();
+  }
+  if (fs::is_regular_file(TARVELLO_SOURCE_ICON, ec)) return TARVELLO_SOURCE_ICON;
+  return "";
 }
 
 // Never a shared fallback such as /tmp/<app>: another user of the machine
@@ -144,6 +162,7 @@ AppOptions parseOptions(int argc, char** argv, const std::string& appName) {
   if (!o.script.empty() && !o.headless)
     bad("--script drives only a headless run: add --headless (the window is played with the mouse)");
   if (o.dataDir.empty()) o.dataDir = defaultDataDir(appName);
+  o.iconFile = findWindowIcon();
   return o;
 }
 

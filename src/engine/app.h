@@ -20,6 +20,11 @@ struct AppOptions {
   bool trace = false;
   std::uint64_t seed = 1;
   int windowScale = 2;
+  // What the desktop knows the window by: its class on X11 and app id on
+  // Wayland (the menu entry's name), and the picture beside it in docks and
+  // task switchers (empty: none).
+  std::string appId = TARVELLO_APP_ID;
+  std::string iconFile;    // parseOptions: findWindowIcon()
   std::vector<std::string> extra;  // options the game handles itself
   std::string error;               // set when the options were bad
 };
@@ -38,6 +43,9 @@ std::string noDataDirMessage();
 // The default asset folder: the installed one beside the executable, an
 // "assets" folder next to it or above it, else the source tree's.
 std::string findAssetDir();
+// The window's icon: the installed icon theme's picture beside the
+// executable, else the source tree's (empty when neither is there).
+std::string findWindowIcon();
 
 // Starts the engine with the options, calls start() (the game's start-up),
 // then runs the window loop or the headless script. Returns the exit status:
