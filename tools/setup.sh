@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian packages), configures and builds.
-#   tools/setup.sh           build the game (build/release) and start it in a window
+#   tools/setup.sh           build the game (build/release, without the tests) and start it in a window
 #   tools/setup.sh --build   only build the game
-#   tools/setup.sh --test    build with AddressSanitizer/UBSan (build/test) and run every test
+#   tools/setup.sh --test    build the game and the tests with AddressSanitizer/UBSan (build/test)
+#                            and run every test
 # Extra arguments after the mode go to the game when it is started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,11 +18,13 @@ esac
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libbox2d-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
+  libbox2d-dev libsqlite3-dev nlohmann-json3-dev libbenchmark-dev
   libcurl4-openssl-dev libssl-dev fonts-dejavu-core xvfb xauth
 )
-# The tests check the installed desktop entry and metadata with these.
-[ "$mode" = test ] && packages+=(desktop-file-utils appstream)
+# The tests need GoogleTest; they check the installed desktop entry and
+# metadata with these validators, start it with gio, and read the window's
+# class and icon with xprop and xwininfo.
+[ "$mode" = test ] && packages+=(libgtest-dev desktop-file-utils appstream libglib2.0-bin x11-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -36,7 +39,7 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 4)
 if [ "$mode" = test ]; then
-  cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVELLO_SANITIZE=ON >/dev/null
+  cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVELLO_SANITIZE=ON -DTARVELLO_TESTS=ON >/dev/null
   ninja -C build/test
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -48,7 +51,8 @@ if [ "$mode" = test ]; then
   exec ctest --test-dir build/test --output-on-failure -j "$jobs"
 fi
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The game alone: the tests are built by --test.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVELLO_TESTS=OFF >/dev/null
 ninja -C build/release
 if [ "$mode" = run ]; then
   exec build/release/tarvello "$@"

@@ -2,8 +2,10 @@
 #include "app.h"
 
 #include <SDL_hints.h>
+#include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "backend.h"
 
@@ -34,6 +37,27 @@ bool parseInt(const std::string& s, int& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+// The folder of the running executable (empty when it cannot be told).
+fs::path executableDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+}
+
+// The home folder of the user running the game, as the user database
+// (passwd, LDAP, ...) has it; empty when it has none.
+std::string homeFromUserDatabase() {
+  long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buf(hint > 0 ? static_cast<std::size_t>(hint) : 16384);
+  passwd pw{};
+  passwd* found = nullptr;
+  int rc;
+  while ((rc = getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found)) == ERANGE && buf.size() < (1u << 20))
+    buf.resize(buf.size() * 2);
+  if (rc != 0 || !found || !found->pw_dir || found->pw_dir[0] != '/') return "";
+  return found->pw_dir;
+}
+
 }  // namespace
 
 // The asset folder: where an install puts it beside the executable
@@ -42,11 +66,11 @@ bool parseInt(const std::string& s, int& out) {
 // source tree), else the source tree's own.
 std::string findAssetDir() {
   std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    fs::path installed = (exe.parent_path() / TARVELLO_INSTALLED_ASSETS).lexically_normal();
+  fs::path exeDir = executableDir();
+  if (!exeDir.empty()) {
+    fs::path installed = (exeDir / TARVELLO_INSTALLED_ASSETS).lexically_normal();
     if (fs::is_regular_file(installed / "settings.json", ec)) return installed.string();
-    for (fs::path d = exe.parent_path(); !d.empty(); d = d.parent_path()) {
+    for (fs::path d = exeDir; !d.empty(); d = d.parent_path()) {
       if (fs::is_regular_file(d / "assets" / "settings.json", ec)) return (d / "assets").string();
       if (d == d.root_path()) break;
     }
@@ -54,12 +78,31 @@ std::string findAssetDir() {
   return TARVELLO_SOURCE_ASSETS;
 }
 
+std::string findWindowIcon() {
+  std::error_code ec;
+  fs::path exeDir = executableDir();
+  if (!exeDir.empty()) {
+    fs::path installed = (exeDir / TARVELLO_INSTALLED_ICON).lexically_normal();
+    if (fs::is_regular_file(installed, ec)) return installed.string();
+  }
+  if (fs::is_regular_file(TARVELLO_SOURCE_ICON, ec)) return TARVELLO_SOURCE_ICON;
+  return "";
+}
+
+// Never a shared fallback such as /tmp/<app>: another user of the machine
+// could make that folder first and own the saves.
 std::string defaultDataDir(const std::string& appName) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && *xdg == '/') return (fs::path(xdg) / appName).string();
   const char* home = std::getenv("HOME");
-  if (home && *home) return (fs::path(home) / ".local" / "share" / appName).string();
-  return (fs::temp_directory_path() / appName).string();
+  std::string dir = home && *home ? std::string(home) : homeFromUserDatabase();
+  if (dir.empty()) return "";
+  return (fs::path(dir) / ".local" / "share" / appName).string();
+}
+
+std::string noDataDirMessage() {
+  return "no folder for the saved files: HOME is not set and the user database has no home folder for user id " +
+         std::to_string(getuid()) + ".\nChoose one with --data-dir DIR (or set HOME or XDG_DATA_HOME).";
 }
 
 AppOptions parseOptions(int argc, char** argv, const std::string& appName) {
@@ -119,6 +162,7 @@ AppOptions parseOptions(int argc, char** argv, const std::string& appName) {
   if (!o.script.empty() && !o.headless)
     bad("--script drives only a headless run: add --headless (the window is played with the mouse)");
   if (o.dataDir.empty()) o.dataDir = defaultDataDir(appName);
+  o.iconFile = findWindowIcon();
   return o;
 }
 
@@ -136,12 +180,14 @@ bool displayFound(std::string& why) {
 }
 
 std::string optionsHelp(const std::string& appName) {
+  std::string dataDefault = defaultDataDir(appName);
+  if (dataDefault.empty()) dataDefault = "none: no home folder";
   std::ostringstream s;
   s << "Usage: " << appName << " [options]\n"
     << "\n"
     << "Options:\n"
     << "  --headless        run without a window or sound device (virtual clock)\n"
-    << "  --data-dir DIR    folder for the saved files (default: " << defaultDataDir(appName) << ")\n"
+    << "  --data-dir DIR    folder for the saved files (default: " << dataDefault << ")\n"
     << "  --script FILE     with --headless only: run the commands in FILE (without\n"
     << "                    --headless it is refused: the window is played by hand)\n"
     << "  --trace           print one line per event on standard output\n"
@@ -189,6 +235,10 @@ int runApp(const AppOptions& opt, const std::function<void()>& start) {
   EngineConfig cfg;
   cfg.headless = opt.headless;
   cfg.dataDir = opt.dataDir.empty() ? defaultDataDir("tarvello") : opt.dataDir;
+  if (cfg.dataDir.empty()) {
+    std::fprintf(stderr, "tarvello: %s\n", noDataDirMessage().c_str());
+    return 1;
+  }
   cfg.assetDir = opt.assetDir.empty() ? findAssetDir() : opt.assetDir;
   cfg.seed = opt.seed;
   cfg.trace = opt.trace;

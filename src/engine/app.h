@@ -14,12 +14,17 @@ namespace eng {
 struct AppOptions {
   bool headless = false;
   bool help = false;
-  std::string dataDir;     // empty: $XDG_DATA_HOME/<app>, else ~/.local/share/<app>
+  std::string dataDir;     // empty: defaultDataDir()
   std::string assetDir;    // empty: findAssetDir()
   std::string script;      // headless script file
   bool trace = false;
   std::uint64_t seed = 1;
   int windowScale = 2;
+  // What the desktop knows the window by: its class on X11 and app id on
+  // Wayland (the menu entry's name), and the picture beside it in docks and
+  // task switchers (empty: none).
+  std::string appId = TARVELLO_APP_ID;
+  std::string iconFile;    // parseOptions: findWindowIcon()
   std::vector<std::string> extra;  // options the game handles itself
   std::string error;               // set when the options were bad
 };
@@ -29,11 +34,18 @@ std::string optionsHelp(const std::string& appName);
 // Whether a window can be shown: a display (X11 or Wayland) or a video driver
 // chosen through SDL_VIDEODRIVER; otherwise why not and how to play instead.
 bool displayFound(std::string& why);
-// The default documents folder for the app under XDG.
+// The default documents folder for the app under XDG: $XDG_DATA_HOME/<app>,
+// else <home>/.local/share/<app> with the home folder from HOME or, without
+// it, from the user database. Empty when there is no home folder at all.
 std::string defaultDataDir(const std::string& appName);
+// Why defaultDataDir() found no folder, and what to do instead.
+std::string noDataDirMessage();
 // The default asset folder: the installed one beside the executable, an
 // "assets" folder next to it or above it, else the source tree's.
 std::string findAssetDir();
+// The window's icon: the installed icon theme's picture beside the
+// executable, else the source tree's (empty when neither is there).
+std::string findWindowIcon();
 
 // Starts the engine with the options, calls start() (the game's start-up),
 // then runs the window loop or the headless script. Returns the exit status:

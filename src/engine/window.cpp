@@ -1,10 +1,13 @@
 // The window back end: an SDL window and renderer, real time driving the
 // fixed logic rate, the mouse as the finger and Escape as the Back key.
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "backend.h"
 #include "render.h"
@@ -30,10 +33,34 @@ void windowToStage(SDL_Window* w, int px, int py, double& sx, double& sy) {
   sy = py * kStageHeight / std::max(wh, 1);
 }
 
+// The window's X11 class (WM_CLASS) and Wayland app id, which the desktop
+// matches with the menu entry's name (and its StartupWMClass) to show the
+// window as the game's own launcher. SDL 2 reads the two hints for them from
+// the environment when it makes a window, and newer SDL also the app id
+// hint; a value the user set in the environment wins.
+void nameTheWindow(const std::string& appId) {
+  if (appId.empty()) return;
+  setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+  SDL_SetHint("SDL_APP_ID", appId.c_str());
+}
+
+void setWindowIcon(SDL_Window* win, const std::string& file) {
+  if (file.empty()) return;
+  SDL_Surface* icon = IMG_Load(file.c_str());
+  if (!icon) {
+    logLine("window: cannot read the icon " + file + ": " + IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(win, icon);
+  SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 int runWindow(const AppOptions& opt) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  nameTheWindow(opt.appId);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     logLine(std::string("window: cannot start the video system: ") + SDL_GetError());
     return 1;
@@ -48,6 +75,7 @@ int runWindow(const AppOptions& opt) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 1;
   }
+  setWindowIcon(win, opt.iconFile);
   SDL_Renderer* ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
   if (!ren) {

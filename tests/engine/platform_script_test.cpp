@@ -1,5 +1,6 @@
 // Documents folder, settings, the ads stand-in, options and the script driver.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -181,15 +182,31 @@ TEST(Options, DisplayFoundFromTheEnvironment) {
   }
 }
 
-TEST(Options, DefaultDataDirFollowsXdg) {
-  const char* oldX = getenv("XDG_DATA_HOME");
-  std::string keep = oldX ? oldX : "";
+// XDG_DATA_HOME, else HOME, else the home folder in the user database; never
+// a folder in /tmp that another user could have made first.
+TEST(Options, DefaultDataDirFollowsXdgThenHomeThenTheUserDatabase) {
+  std::optional<std::string> oldX, oldHome;
+  if (const char* v = getenv("XDG_DATA_HOME")) oldX = v;
+  if (const char* v = getenv("HOME")) oldHome = v;
   setenv("XDG_DATA_HOME", "/x/data", 1);
   EXPECT_EQ(defaultDataDir("tarvello"), "/x/data/tarvello");
+  setenv("XDG_DATA_HOME", "relative/data", 1);  // not absolute: ignored, as XDG says
+  setenv("HOME", "/h/player", 1);
+  EXPECT_EQ(defaultDataDir("tarvello"), "/h/player/.local/share/tarvello");
   unsetenv("XDG_DATA_HOME");
-  setenv("HOME", getenv("HOME") ? getenv("HOME") : "/root", 1);
-  EXPECT_EQ(defaultDataDir("tarvello"), std::string(getenv("HOME")) + "/.local/share/tarvello");
-  if (oldX) setenv("XDG_DATA_HOME", keep.c_str(), 1);
+  EXPECT_EQ(defaultDataDir("tarvello"), "/h/player/.local/share/tarvello");
+
+  const passwd* me = getpwuid(getuid());
+  ASSERT_NE(me, nullptr) << "this user is not in the user database";
+  std::string home = me->pw_dir;
+  for (const char* unsetOrEmpty : {"unset", "empty"}) {
+    if (std::string(unsetOrEmpty) == "unset") unsetenv("HOME");
+    else setenv("HOME", "", 1);
+    EXPECT_EQ(defaultDataDir("tarvello"), home + "/.local/share/tarvello") << "HOME " << unsetOrEmpty;
+  }
+  if (oldX) setenv("XDG_DATA_HOME", oldX->c_str(), 1);
+  if (oldHome) setenv("HOME", oldHome->c_str(), 1);
+  else unsetenv("HOME");
 }
 
 using ScriptTest = EngineTest;

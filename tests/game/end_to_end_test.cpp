@@ -1,4 +1,7 @@
 // The real binary, driven by a script as a bug report would.
+#include <grp.h>
+#include <pwd.h>
+
 #include "support/game_fixture.h"
 
 TEST(EndToEnd, ScriptedRunFromStartToBack) {
@@ -47,5 +50,96 @@ TEST(EndToEnd, NoDisplayAndScriptWithoutHeadlessAreRefused) {
   r = testsupport::runBinary({"--data-dir", data.string(), "--script", script.string()}, dir);
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("--script drives only a headless run"), std::string::npos) << r.err;
+  std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// Runs the real binary as user `uid` (from root), without HOME or
+// XDG_DATA_HOME, its output going to files in `dir`.
+testsupport::ProcessResult runAsUserWithoutHome(uid_t uid, const std::vector<std::string>& args,
+                                                const std::filesystem::path& dir) {
+  testsupport::ProcessResult r;
+#ifdef TARVELLO_BINARY
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string kv = *e;
+    if (kv.rfind("HOME=", 0) != 0 && kv.rfind("XDG_DATA_HOME=", 0) != 0) env.push_back(kv);
+  }
+  std::vector<std::string> all{TARVELLO_BINARY};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv, envp;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& kv : env) envp.push_back(kv.data());
+  envp.push_back(nullptr);
+  int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int err = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out, 1);
+    dup2(err, 2);
+    if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(out);
+  close(err);
+  int st = 0;
+  if (pid > 0 && waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
+  r.out = testsupport::readFile(dir / "stdout.txt");
+  r.err = testsupport::readFile(dir / "stderr.txt");
+#else
+  (void)uid;
+  (void)args;
+  (void)dir;
+#endif
+  return r;
+}
+
+}  // namespace
+
+// A user whom the user database does not know, started without HOME, has no
+// home folder: the game says so and stops rather than keep the saves in a
+// shared folder such as /tmp/tarvello, which another user could make first.
+// A data folder given by hand still plays.
+TEST(EndToEnd, WithoutAnyHomeFolderTheGameSaysSoAndStops) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as a user id that the user database does not know";
+  uid_t stranger = 0;
+  for (uid_t u = 61000; u < 62000 && !stranger; ++u)
+    if (!getpwuid(u)) stranger = u;
+  ASSERT_NE(stranger, 0u);
+  auto dir = testsupport::makeTempDir("tarvello-nohome");
+  std::filesystem::permissions(dir, std::filesystem::perms::all);  // the stranger reads and writes here
+  auto script = dir / "script.txt";
+  testsupport::writeFile(script, "wait 700\nquit\n");
+  const bool sharedBefore = std::filesystem::exists("/tmp/tarvello");
+
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    std::string said;  // in the output, or (status 1) on the console
+  };
+  const std::vector<Case> cases{
+      {"default folder", {"--headless", "--trace", "--script", script.string()}, 1,
+       "tarvello: no folder for the saved files: HOME is not set and the user database has no home folder "
+       "for user id " + std::to_string(stranger) + ".\nChoose one with --data-dir DIR"},
+      {"--help", {"--help"}, 0, "(default: none: no home folder)"},
+      {"folder given", {"--headless", "--trace", "--data-dir", (dir / "data").string(), "--script", script.string()},
+       0, " scene menu\n"},
+  };
+  for (const auto& c : cases) {
+    auto r = runAsUserWithoutHome(stranger, c.args, dir);
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
+    EXPECT_NE((c.status == 1 ? r.err : r.out).find(c.said), std::string::npos) << c.what << ": " << r.out << r.err;
+    if (c.status == 1) {
+      EXPECT_EQ(r.out.find(" scene "), std::string::npos) << c.what << ": nothing starts";
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "data" / "game-data.txt"));
+  if (!sharedBefore) {
+    EXPECT_FALSE(std::filesystem::exists("/tmp/tarvello"));
+  }
   std::filesystem::remove_all(dir);
 }

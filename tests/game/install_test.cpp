@@ -1,12 +1,19 @@
 // The install: this build put into a fresh prefix with `cmake --install`,
 // then moved, runs from there as a player starts it (from another folder),
 // finds its pictures beside its executable, and ships a desktop entry, an
-// icon and AppStream metadata that the desktop's own validators accept.
+// icon and AppStream metadata that the desktop's own validators accept. The
+// entry starts the installed game by its full path, and the window it opens
+// is known to the desktop by the entry's name, with the game's icon.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <thread>
 
 #include "support/game_fixture.h"
 
@@ -41,13 +48,69 @@ bool onPath(const std::string& program) {
   return false;
 }
 
+// The value of `key` in the desktop entry's text ("" when it has none).
+std::string entryValue(const std::string& entry, const std::string& key) {
+  std::smatch m;
+  if (!std::regex_search(entry, m, std::regex("(^|\n)" + key + "=([^\n]*)"))) return "";
+  return m[2];
+}
+
+// Exec's first argument as the desktop reads it: the string value's escapes
+// first, then the argument's own quoting.
+std::string execProgram(const std::string& exec) {
+  std::string value;
+  for (size_t i = 0; i < exec.size(); ++i) {
+    if (exec[i] == '\\' && i + 1 < exec.size()) {
+      char c = exec[++i];
+      value += c == 's' ? ' ' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
+    } else {
+      value += exec[i];
+    }
+  }
+  std::string program;
+  bool quoted = false;
+  for (size_t i = 0; i < value.size(); ++i) {
+    char c = value[i];
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (quoted && c == '\\' && i + 1 < value.size()) {
+      program += value[++i];
+    } else if (!quoted && c == ' ') {
+      break;
+    } else {
+      program += c;
+    }
+  }
+  return program;
+}
+
+// Runs a small X11 tool and gives its standard output.
+std::string xTool(const std::string& tool, const std::vector<std::string>& args, const fs::path& work) {
+  fs::path dir = work / "xtool";
+  fs::create_directories(dir);
+  return testsupport::runProgram(tool, args, dir).out;
+}
+
+// The top-level X11 window that process `pid` opened ("" while there is none).
+std::string windowOf(pid_t pid, const fs::path& work) {
+  std::string tree = xTool("xwininfo", {"-root", "-children"}, work);
+  std::regex line("(0x[0-9a-f]+) \"Tarvello\"");
+  for (std::sregex_iterator it(tree.begin(), tree.end(), line), end; it != end; ++it) {
+    std::string id = (*it)[1];
+    if (xTool("xprop", {"-id", id, "_NET_WM_PID"}, work).find("= " + std::to_string(pid) + "\n") != std::string::npos)
+      return id;
+  }
+  return "";
+}
+
 class Install : public ::testing::Test {
  protected:
   fs::path work, prefix;
 
   void SetUp() override {
     work = testsupport::makeTempDir("tarvello-install");
-    prefix = work / "prefix";
+    // A folder name with a space, as a user's own folders may have.
+    prefix = work / "my games";
     auto r = testsupport::runProgram(TARVELLO_CMAKE, {"--install", TARVELLO_BUILD_DIR, "--prefix", prefix.string()},
                                      work);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
@@ -74,9 +137,6 @@ TEST_F(Install, TheGameRunsFromAMovedPrefixWithItsOwnArtAndAssetDirStillWins) {
     EXPECT_TRUE(fs::is_regular_file(prefix / f)) << f;
   EXPECT_TRUE(fs::is_regular_file(prefix / "share/applications" / (kId + ".desktop")));
   EXPECT_TRUE(fs::is_regular_file(prefix / "share/metainfo" / (kId + ".metainfo.xml")));
-  auto [w, h] = pngSize(prefix / "share/icons/hicolor/256x256/apps" / (kId + ".png"));
-  EXPECT_EQ(w, 256u);
-  EXPECT_EQ(h, 256u);
 
   // A relocated prefix: nothing of the install's own path is kept anywhere.
   fs::path moved = work / "moved";
@@ -118,4 +178,141 @@ TEST_F(Install, DesktopEntryAndMetadataPassTheirValidators) {
     ran = true;
   }
   if (!ran) GTEST_SKIP() << "neither desktop-file-validate nor appstreamcli is installed";
+}
+
+// The icon theme gets the scalable picture and every size a desktop asks for
+// (menus and panels use the small ones, docks and the software centre 48 up).
+TEST_F(Install, TheIconComesInEverySizeTheThemeLooksForAndScalable) {
+  fs::path theme = prefix / "share/icons/hicolor";
+  for (unsigned size : {16u, 22u, 24u, 32u, 48u, 64u, 128u, 256u}) {
+    std::string dir = std::to_string(size) + "x" + std::to_string(size);
+    EXPECT_EQ(pngSize(theme / dir / "apps" / (kId + ".png")), std::make_pair(size, size)) << dir;
+  }
+  std::string svg = testsupport::readFile(theme / "scalable/apps" / (kId + ".svg"));
+  EXPECT_EQ(svg.rfind("<svg ", 0), 0u) << svg.substr(0, 80);
+  EXPECT_NE(svg.find("viewBox="), std::string::npos);
+}
+
+// The entry names the installed game by its full path, so the desktop starts
+// it although its folder is not on PATH (as ~/.local/bin is not before the
+// next login), and names the window's class for the dock to match.
+TEST_F(Install, TheMenuEntryStartsTheInstalledGameByItsFullPath) {
+  fs::path entryFile = prefix / "share/applications" / (kId + ".desktop");
+  std::string entry = testsupport::readFile(entryFile);
+  std::string exec = entryValue(entry, "Exec");
+  EXPECT_EQ(execProgram(exec), (prefix / "bin/tarvello").string()) << exec;
+  EXPECT_EQ(entryValue(entry, "StartupWMClass"), kId);
+  EXPECT_EQ(entryValue(entry, "Icon"), kId);
+
+  // Started as the desktop starts it: GLib's launcher, which refuses an entry
+  // whose program it cannot find. Without a display the game answers at once.
+  if (!onPath("gio")) GTEST_SKIP() << "gio (libglib2.0-bin) is not installed";
+  fs::path launch = work / "launch";
+  fs::create_directories(launch);
+  pid_t pid = testsupport::spawnProgram("gio", {"launch", entryFile.string()}, launch,
+                                        {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  auto r = testsupport::finishBinary(pid, launch);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  // The game, started by gio, writes to the same files once it runs.
+  std::string said;
+  for (int i = 0; i < 300 && said.find("no display found") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    said = testsupport::readFile(launch / "stderr.txt");
+  }
+  EXPECT_NE(said.find("tarvello: no display found"), std::string::npos) << said;
+}
+
+// The window opened by the installed game, moved elsewhere: its X11 class is
+// the menu entry's name (so docks and task switchers put it under the game's
+// launcher) and it carries the game's 256 x 256 icon.
+TEST_F(Install, TheWindowIsKnownByTheEntrysNameAndCarriesTheIcon) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X11 display";
+  if (!onPath("xprop") || !onPath("xwininfo")) GTEST_SKIP() << "xprop and xwininfo (x11-utils) are not installed";
+  fs::path moved = work / "moved";
+  fs::rename(prefix, moved);
+  fs::path run = work / "run";
+  fs::create_directories(run);
+  pid_t pid = testsupport::spawnProgram((moved / "bin/tarvello").string(),
+                                        {"--scale", "1", "--data-dir", (work / "data").string()}, run,
+                                        {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"});
+  ASSERT_GT(pid, 0);
+  std::string id;
+  for (int i = 0; i < 600 && id.empty(); ++i) {
+    int st = 0;
+    if (waitpid(pid, &st, WNOHANG) == pid) {
+      pid = -1;
+      break;
+    }
+    id = windowOf(pid, work);
+    if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::string wmClass, icon;
+  if (!id.empty()) {
+    wmClass = xTool("xprop", {"-id", id, "WM_CLASS"}, work);
+    // Only the icon's first two numbers, its width and height.
+    icon = xTool("xprop", {"-id", id, "-len", "16", "-f", "_NET_WM_ICON", "32c", " = $0, $1\n", "_NET_WM_ICON"}, work);
+  }
+  if (pid > 0) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  ASSERT_FALSE(id.empty()) << "no window: " << testsupport::readFile(run / "stderr.txt");
+  EXPECT_EQ(wmClass, "WM_CLASS(STRING) = \"" + kId + "\", \"" + kId + "\"\n");
+  EXPECT_EQ(icon, "_NET_WM_ICON(CARDINAL) = 256, 256\n");
+  EXPECT_EQ(testsupport::readFile(run / "stderr.txt").find("cannot read the icon"), std::string::npos);
+}
+
+// The Debian package of this build, laid out as Debian lays out a game: the
+// program in /usr/games (Section games), its menu entry naming it there, and
+// the copyright file and a changelog of the packaged version, whose absence
+// lintian counts as errors. lintian itself is asked too where it is installed.
+TEST(Package, TheDebIsLaidOutAsADebianGameWithItsCopyrightAndChangelog) {
+  if (!onPath("dpkg-deb") || !onPath("dpkg-shlibdeps")) GTEST_SKIP() << "dpkg-deb and dpkg-shlibdeps are not installed";
+  fs::path work = testsupport::makeTempDir("tarvello-package");
+  fs::path cpack = fs::path(TARVELLO_CMAKE).parent_path() / "cpack";
+  std::string config = std::string(TARVELLO_BUILD_DIR) + "/CPackConfig.cmake";
+  auto made = testsupport::runProgram(cpack.string(), {"-G", "DEB", "--config", config, "-B", (work / "out").string()}, work);
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  fs::path deb;
+  for (const auto& e : fs::directory_iterator(work / "out"))
+    if (e.path().extension() == ".deb") deb = e.path();
+  ASSERT_FALSE(deb.empty()) << made.out;
+
+  auto field = [&](const char* name) {
+    std::string v = testsupport::runProgram("dpkg-deb", {"--field", deb.string(), name}, work).out;
+    return v.substr(0, v.find('\n'));
+  };
+  EXPECT_EQ(field("Section"), "games");
+  std::string version = field("Version");
+  ASSERT_FALSE(version.empty());
+
+  fs::path root = work / "root";
+  ASSERT_EQ(testsupport::runProgram("dpkg-deb", {"-x", deb.string(), root.string()}, work).status, 0);
+  EXPECT_TRUE(fs::is_regular_file(root / "usr/games/tarvello"));
+  EXPECT_FALSE(fs::exists(root / "usr/bin"));
+  std::string entry = testsupport::readFile(root / "usr/share/applications" / (kId + ".desktop"));
+  EXPECT_EQ(entryValue(entry, "Exec"), "/usr/games/tarvello");
+  for (const char* icon : {"48x48/apps/", "16x16/apps/", "256x256/apps/"})
+    EXPECT_TRUE(fs::is_regular_file(root / "usr/share/icons/hicolor" / icon / (kId + ".png"))) << icon;
+  EXPECT_TRUE(fs::is_regular_file(root / "usr/share/icons/hicolor/scalable/apps" / (kId + ".svg")));
+
+  fs::path doc = root / "usr/share/doc/tarvello";
+  std::string copyright = testsupport::readFile(doc / "copyright");
+  EXPECT_NE(copyright.find("\nCopyright: "), std::string::npos) << copyright;
+  EXPECT_NE(copyright.find("the project states no licence"), std::string::npos) << copyright;
+  auto changelog = testsupport::runProgram("gzip", {"-dc", (doc / "changelog.gz").string()}, work);
+  EXPECT_EQ(changelog.out.rfind("tarvello (" + version + ") unstable; urgency=medium\n", 0), 0u) << changelog.out;
+  EXPECT_NE(changelog.out.find("\n -- "), std::string::npos) << changelog.out;
+
+  // From /usr/games the game finds its assets in /usr/share/tarvello.
+  auto help = testsupport::runProgram((root / "usr/games/tarvello").string(), {"--help"}, work);
+  EXPECT_NE(help.out.find("(default: " + (root / "usr/share/tarvello").string() + ")"), std::string::npos) << help.out;
+
+  if (onPath("lintian")) {
+    auto lint = testsupport::runProgram("lintian", {deb.string()}, work);
+    EXPECT_EQ(("\n" + lint.out).find("\nE: "), std::string::npos) << lint.out;
+    EXPECT_EQ(lint.status, 0) << lint.out << lint.err;
+  }
+  std::error_code ec;
+  fs::remove_all(work, ec);
 }
