@@ -75,14 +75,18 @@ testsupport::ProcessResult runAsUserWithoutHome(uid_t uid, const std::vector<std
   envp.push_back(nullptr);
   int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   int err = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // Opened as root: the build may lie in a folder that the user cannot
+  // enter (a clone in a private temporary folder).
+  int binary = open(argv[0], O_RDONLY | O_CLOEXEC);
   pid_t pid = fork();
   if (pid == 0) {
     dup2(out, 1);
     dup2(err, 2);
     if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0) _exit(126);
-    execve(argv[0], argv.data(), envp.data());
+    fexecve(binary, argv.data(), envp.data());
     _exit(127);
   }
+  if (binary >= 0) close(binary);
   close(out);
   close(err);
   int st = 0;
@@ -113,6 +117,10 @@ TEST(EndToEnd, WithoutAnyHomeFolderTheGameSaysSoAndStops) {
   std::filesystem::permissions(dir, std::filesystem::perms::all);  // the stranger reads and writes here
   auto script = dir / "script.txt";
   testsupport::writeFile(script, "wait 700\nquit\n");
+  // The assets where the user can read them, as the sources may not be.
+  const auto assets = dir / "assets";
+  std::filesystem::copy(TARVELLO_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+  std::filesystem::permissions(assets, std::filesystem::perms::all);
   const bool sharedBefore = std::filesystem::exists("/tmp/tarvello");
 
   struct Case {
@@ -126,7 +134,9 @@ TEST(EndToEnd, WithoutAnyHomeFolderTheGameSaysSoAndStops) {
        "tarvello: no folder for the saved files: HOME is not set and the user database has no home folder "
        "for user id " + std::to_string(stranger) + ".\nChoose one with --data-dir DIR"},
       {"--help", {"--help"}, 0, "(default: none: no home folder)"},
-      {"folder given", {"--headless", "--trace", "--data-dir", (dir / "data").string(), "--script", script.string()},
+      {"folder given",
+       {"--headless", "--trace", "--data-dir", (dir / "data").string(), "--asset-dir", assets.string(), "--script",
+        script.string()},
        0, " scene menu\n"},
   };
   for (const auto& c : cases) {
