@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -75,19 +76,24 @@ struct DbStore : std::enable_shared_from_this<DbStore> {
   bool writeBack = true;
 
   std::mutex pendingMutex;
-  std::vector<std::vector<std::string>> pending;  // transactions made here, not in the file yet
+  std::vector<std::vector<DbChange>> pending;  // transactions made here, not in the file yet
 
   // The file's side, on the writer (and at the end on the frame thread).
   std::mutex fileMutex;
   sqlite3* file = nullptr;
+  // What the file holds as far as the game knows: the copy as it was read,
+  // with every transaction that has landed. A file that lost its tables or
+  // rows while the game ran gets them back from it.
+  std::string mirrorUri;
+  sqlite3* mirror = nullptr;
   bool closed = false;
   bool held = false;        // another program holds the file (said on the console)
   bool unwritable = false;  // said once
-  bool leftOut = false;     // a statement that does not apply to the file (said once)
+  bool refused = false;     // the file refuses a change (said once, until one lands)
   std::string why;          // why the last write did not land, for the end's line
   int busyMs = 0;           // how long the writer waits for a lock: never, but at the end
 
-  void record(std::vector<std::string> transaction);
+  void record(std::vector<DbChange> transaction);
   // On the writer: writes what the file does not hold yet as one durable
   // transaction. 0 when it holds everything; else when to try again (the
   // files saved behind it wait), negative for never.
@@ -99,10 +105,16 @@ struct DbStore : std::enable_shared_from_this<DbStore> {
     for (const auto& t : pending) n += t.size();
     return n;
   }
+  // A copy of the working copy as it stands, for the mirror (at the start).
+  void makeMirror(int made);
 
  private:
   bool openFile();
   int failed(int rc, std::string message);
+  int refuse(std::string message);
+  int restore(std::string& restored);
+  bool remade = false;          // openFile() made the file again, on purpose
+  bool attached = false;        // the file's connection reads the mirror too
   int openFailure = SQLITE_OK;  // openFile()'s result and words when it fails
   std::string openMessage;
 };
@@ -149,10 +161,20 @@ std::string fileUri(const std::string& path, const char* parameter) {
   return uri + "?" + parameter;
 }
 
+// Is the file's folder on a file system mounted read-only?
+bool onReadOnlyMount(const std::string& path) {
+  struct statvfs fs {};
+  return statvfs(std::filesystem::path(path).parent_path().c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
+}
+
 // SQLite's words for the connection's last failure, with the system's
-// reason under it ("disk I/O error: No space left on device").
-std::string words(sqlite3* h) {
+// reason under it ("disk I/O error: No space left on device"). On a
+// read-only mount the last system call SQLite made may have failed for a
+// reason of its own (a side file it could not find when it fell back to
+// reading): the reason is the mount.
+std::string words(sqlite3* h, const std::string& path) {
   std::string w = sqlite3_errmsg(h);
+  if (onReadOnlyMount(path)) return w + ": " + std::strerror(EROFS);
   if (int e = sqlite3_system_errno(h); e != 0) w += std::string(": ") + std::strerror(e);
   return w;
 }
@@ -232,13 +254,27 @@ std::shared_ptr<DbStore> storeFor(const std::string& path) {
                    ": this run starts without its statistics and keeps its own in memory; the file is left as it is.");
     }
   }
+  if (s->writeBack) s->makeMirror(made);  // (the copy's number names the mirror too)
   all[path] = s;
   return s;
 }
 
 }  // namespace
 
-void DbStore::record(std::vector<std::string> transaction) {
+void DbStore::makeMirror(int made) {
+  mirrorUri = "file:/tarvello-" + std::to_string(getpid()) + "-" + std::to_string(made) + "-file?vfs=memdb";
+  if (sqlite3_open_v2(mirrorUri.c_str(), &mirror, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                      nullptr) == SQLITE_OK &&
+      sqlite3_exec(anchor, ("VACUUM INTO '" + mirrorUri + "'").c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+    return;
+  // Without it the writer cannot put back what the file loses: it writes on as before.
+  eng::logLine("database: no memory for a second copy of " + path + ": " +
+               (mirror ? sqlite3_errmsg(mirror) : "out of memory"));
+  if (mirror) sqlite3_close_v2(mirror);
+  mirror = nullptr;
+}
+
+void DbStore::record(std::vector<DbChange> transaction) {
   // A copy that is never written back still holds back the files saved
   // behind its changes: they must not claim what the file does not hold.
   {
@@ -250,13 +286,28 @@ void DbStore::record(std::vector<std::string> transaction) {
 
 bool DbStore::openFile() {
   if (file) return true;
+  remade = false;
   struct stat st {};
-  const bool fresh = lstat(path.c_str(), &st) != 0 || st.st_size == 0;
-  int rc = sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+  if (lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
+    // Gone while the game ran (removed, or its folder made anew): made again
+    // here on purpose, from the mirror. SQLite itself never makes the file,
+    // so a write cannot land in a new empty database by accident.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      openFailure = SQLITE_CANTOPEN;
+      openMessage = std::string("unable to open database file: ") +
+                    std::strerror(onReadOnlyMount(path) ? EROFS : errno);
+      return false;
+    }
+    ::close(fd);
+    remade = true;
+    st.st_size = 0;
+  }
+  int rc = sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI,
                            nullptr);
   if (rc != SQLITE_OK) {
     openFailure = rc;
-    openMessage = file ? words(file) : sqlite3_errstr(rc);
+    openMessage = file ? words(file, path) : sqlite3_errstr(rc);
     if (file) sqlite3_close_v2(file);
     file = nullptr;
     return false;
@@ -264,10 +315,13 @@ bool DbStore::openFile() {
   sqlite3_busy_timeout(file, busyMs);
   // A new file is made with a log; one that is there was switched to it by
   // the start-up check.
-  if (fresh) sqlite3_exec(file, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+  if (st.st_size == 0) sqlite3_exec(file, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
   // Each transaction is durable when its commit returns: the files saved
   // behind it never reach the disk ahead of it.
   sqlite3_exec(file, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+  // The mirror is read beside the file, to put back what the file lost.
+  attached = mirror && sqlite3_exec(file, ("ATTACH '" + mirrorUri + "' AS game").c_str(), nullptr, nullptr,
+                                    nullptr) == SQLITE_OK;
   return true;
 }
 
@@ -296,9 +350,83 @@ int DbStore::failed(int rc, std::string message) {
   return kUnwritableRetryMs;
 }
 
+// The file took a change otherwise than the copy did (a trigger, a
+// constraint or a table of another program's): nothing of the transaction
+// lands, and what was saved behind it waits with it. It is tried again, as
+// the other program may undo what it did.
+int DbStore::refuse(std::string message) {
+  if (file && !sqlite3_get_autocommit(file)) sqlite3_exec(file, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (file) sqlite3_close_v2(file);
+  file = nullptr;
+  why = message;
+  if (!refused) {
+    refused = true;
+    eng::logLine(fileName(path) + " refuses a change of this run (" + message +
+                 "): the change waits, with what was saved behind it, and is tried again every " +
+                 std::to_string(kUnwritableRetryMs / 1000) + " s.");
+  }
+  return kUnwritableRetryMs;
+}
+
+namespace {
+std::string quotedName(const std::string& name) {
+  std::string q = "\"";
+  for (char c : name) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return q + "\"";
+}
+}  // namespace
+
+// Inside the writer's transaction: the tables and rows that the mirror holds
+// and the file lost are made again from it. SQLite's result; what was made
+// again, in words, in `restored`.
+int DbStore::restore(std::string& restored) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(file,
+                              "SELECT name, sql FROM game.sqlite_master WHERE type = 'table' AND "
+                              "substr(name, 1, 7) != 'sqlite_' ORDER BY rowid",
+                              -1, &st, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  std::vector<std::pair<std::string, std::string>> tables;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+    tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                        reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) return rc;
+  std::vector<std::string> lost;
+  for (const auto& [name, sql] : tables) {
+    const std::string table = quotedName(name);
+    // Rows are matched by rowid: a table without them only comes back whole.
+    bool rowids = sqlite3_prepare_v2(file, ("SELECT rowid FROM game." + table).c_str(), -1, &st, nullptr) == SQLITE_OK;
+    sqlite3_finalize(st);
+    bool there = false;
+    rc = sqlite3_prepare_v2(file, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ?", -1, &st,
+                            nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+    there = rc == SQLITE_ROW;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
+    if (!there && (rc = sqlite3_exec(file, sql.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return rc;
+    if (there && !rowids) continue;
+    rc = sqlite3_exec(file,
+                      ("INSERT INTO main." + table + " SELECT * FROM game." + table +
+                       (rowids ? " WHERE rowid NOT IN (SELECT rowid FROM main." + table + ")" : std::string()))
+                          .c_str(),
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    const auto rows = sqlite3_changes64(file);
+    if (!there) lost.push_back("its table " + name);
+    else if (rows > 0) lost.push_back(std::to_string(rows) + (rows == 1 ? " row of " : " rows of ") + name);
+  }
+  for (std::size_t i = 0; i < lost.size(); ++i)
+    restored += (i == 0 ? "" : i + 1 == lost.size() ? " and " : ", ") + lost[i];
+  return SQLITE_OK;
+}
+
 int DbStore::apply() {
   std::lock_guard fileLock(fileMutex);
-  std::vector<std::vector<std::string>> work;
+  std::vector<std::vector<DbChange>> work;
   {
     std::lock_guard lock(pendingMutex);
     work = pending;
@@ -319,41 +447,50 @@ int DbStore::apply() {
   } closeAfter{*this};
   // SQLite's words for a failure, taken before a rollback puts its own there.
   auto fault = [&](int rc) {
-    std::string message = words(file);
+    std::string message = words(file, path);
     if (!sqlite3_get_autocommit(file)) sqlite3_exec(file, "ROLLBACK", nullptr, nullptr, nullptr);
-    return failed(rc, message);
+    return fileFault(rc) ? failed(rc, message) : refuse(message);
   };
   int rc = sqlite3_exec(file, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fault(rc);
+  std::string restored;
+  if (attached && (rc = restore(restored)) != SQLITE_OK) return fault(rc);
+  // A step lands whole or not at all: every change must run, and change on
+  // the file as many rows as it did in the copy.
   for (const auto& transaction : work) {
-    for (const auto& statement : transaction) {
-      char* err = nullptr;
-      rc = sqlite3_exec(file, statement.c_str(), nullptr, nullptr, &err);
-      std::string message = err ? err : "";
-      sqlite3_free(err);
-      if (rc == SQLITE_OK) continue;
-      if (fileFault(rc)) return fault(rc);
-      // It held in the copy but not in the file (which was changed from
-      // outside): the rest goes on without it.
-      if (!leftOut) {
-        leftOut = true;
-        eng::logLine(fileName(path) + ": a change of this run does not apply to the file (" + message +
-                     "); it is left out.");
-      }
+    for (const auto& change : transaction) {
+      const std::int64_t before = sqlite3_total_changes64(file);
+      rc = sqlite3_exec(file, change.sql.c_str(), nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return fault(rc);
+      const std::int64_t rows = sqlite3_total_changes64(file) - before;
+      if (rows != change.rows)
+        return refuse("a change made " + std::to_string(rows) + (rows == 1 ? " row" : " rows") + " of it, not " +
+                      std::to_string(change.rows));
     }
   }
   eng::detail::saveStep("commit", path);
   rc = sqlite3_exec(file, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fault(rc);
+  if (mirror) {
+    for (const auto& transaction : work)
+      for (const auto& change : transaction) sqlite3_exec(mirror, change.sql.c_str(), nullptr, nullptr, nullptr);
+  }
   {
     std::lock_guard lock(pendingMutex);
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(work.size()));
   }
+  if (remade && !restored.empty())
+    eng::logLine(fileName(path) + " was gone while the game ran; it is made again from the game's copy, with what "
+                 "this run stored.");
+  else if (!restored.empty())
+    eng::logLine(fileName(path) + " lost " + restored + " while the game ran; the game's copy puts back what was " +
+                 "lost, with what this run stored.");
   if (held) {
     held = false;
     eng::logLine(fileName(path) + ": the other program has let go of it; what this run stored is written.");
   }
   unwritable = false;
+  refused = false;
   why.clear();
   return 0;
 }
@@ -385,12 +522,15 @@ void DbStore::finish() {
       if (!writeBack) line = fileName(path) + " could not be read when the game started, so it is left as it is: " +
                              changes + " not saved";
       else if (held) line = fileName(path) + " is still held by another program: " + changes + " not saved";
+      else if (refused) line = fileName(path) + " still refuses a change of this run (" + why + "): " + changes + " not saved";
       else line = fileName(path) + " cannot be written (" + why + "): " + changes + " not saved";
     }
     eng::logLine(line + (also.empty() ? "" : ", nor what was saved behind them in " + also) + ".");
   }
   std::lock_guard fileLock(fileMutex);
   closed = true;
+  if (mirror) sqlite3_close_v2(mirror);
+  mirror = nullptr;
   if (anchor) sqlite3_close_v2(anchor);
   anchor = nullptr;
 }
@@ -506,9 +646,9 @@ bool pragma(const std::string& statement) {
 }
 }  // namespace
 
-void Db::committed(std::vector<std::string> statements) {
-  std::erase_if(statements, pragma);
-  if (store_ && !statements.empty()) store_->record(std::move(statements));
+void Db::committed(std::vector<DbChange> changes) {
+  std::erase_if(changes, [](const DbChange& c) { return pragma(c.sql); });
+  if (store_ && !changes.empty()) store_->record(std::move(changes));
 }
 
 sqlite3_stmt* Db::prepared(const Sql& sql) {
@@ -569,11 +709,18 @@ bool Db::run(const Sql& sql) {
 
 bool Db::exec(const Sql& sql) {
   if (!handle_) return false;
-  const bool before = sqlite3_get_autocommit(handle_);
+  const bool inTransaction = !sqlite3_get_autocommit(handle_);
+  const std::int64_t before = sqlite3_total_changes64(handle_);
   if (!run(sql)) return false;
-  if (!before) transaction_.push_back(sql.text());
-  else if (sqlite3_get_autocommit(handle_)) committed({sql.text()});  // its own commit
+  keep(sql, sqlite3_total_changes64(handle_) - before, inTransaction);
   return true;
+}
+
+void Db::keep(const Sql& sql, std::int64_t rows, bool inTransaction) {
+  DbChange change{sql.text(), rows};
+  if (inTransaction) transaction_.push_back(std::move(change));
+  else if (sqlite3_get_autocommit(handle_)) committed({std::move(change)});  // its own commit
+  // (else it began a transaction: not a change of its own)
 }
 
 void Db::prepare(const Sql& sql) {
@@ -605,11 +752,14 @@ std::vector<DbRow> Db::query(const Sql& sql) {
   sqlite3_stmt* st = prepared(sql);
   const bool kept = st != nullptr;
   if (!kept && sqlite3_prepare_v2(handle_, sql.text().c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    lastError_ = {sqlite3_extended_errcode(handle_), sqlite3_errmsg(handle_)};
     if (store_) eng::logLine(std::string("database: query failed: ") + sqlite3_errmsg(handle_));
     return rows;
   }
   int cols = 0;
   std::vector<std::string> names;
+  const bool inTransaction = !sqlite3_get_autocommit(handle_);
+  const std::int64_t before = sqlite3_total_changes64(handle_);
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     if (rows.empty()) {
@@ -630,12 +780,11 @@ std::vector<DbRow> Db::query(const Sql& sql) {
     }
     rows.push_back(std::move(row));
   }
+  lastError_ = {rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(handle_),
+                rc == SQLITE_DONE ? "" : sqlite3_errmsg(handle_)};
   if (rc != SQLITE_DONE && store_) eng::logLine(std::string("database: query failed: ") + sqlite3_errmsg(handle_));
   // A statement that changed the copy goes to the file as exec() does.
-  if (rc == SQLITE_DONE && !sqlite3_stmt_readonly(st)) {
-    if (!sqlite3_get_autocommit(handle_)) transaction_.push_back(sql.text());
-    else committed({sql.text()});
-  }
+  if (rc == SQLITE_DONE && !sqlite3_stmt_readonly(st)) keep(sql, sqlite3_total_changes64(handle_) - before, inTransaction);
   if (kept) sqlite3_reset(st);
   else sqlite3_finalize(st);
   return rows;
@@ -646,6 +795,7 @@ std::optional<std::int64_t> Db::scalar(const Sql& sql) {
   if (rows.empty() || rows[0].values.empty() || !rows[0].values[0]) return std::nullopt;
   return integerOf(*rows[0].values[0]);
 }
+
 
 bool Db::fileDamaged() const {
   if (!handle_) return false;

@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -68,6 +69,14 @@ class Sql {
   bool bindable_ = true;
 };
 
+// One change of the working copy as it goes to the file: the statement and
+// how many rows it changed in the copy (its triggers' rows too). On the file
+// it must change as many, or the file is not what the copy was made from.
+struct DbChange {
+  std::string sql;
+  std::int64_t rows = 0;
+};
+
 struct DbRow {
   std::vector<std::string> names;
   std::vector<std::optional<std::string>> values;  // nullopt for NULL
@@ -108,6 +117,9 @@ class Db {
   // True when the file is not a database or is damaged (after a failed
   // statement of a connection to the file itself).
   bool fileDamaged() const;
+  // SQLite's result code (SQLITE_OK when it ran) and words for the last query.
+  int lastErrorCode() const { return lastError_.first; }
+  const std::string& lastErrorMessage() const { return lastError_.second; }
 
   // Called (on the writer's thread) when changes cannot be written to the
   // file for a reason other than another program's lock, with the file's
@@ -160,17 +172,21 @@ class Db {
   std::shared_ptr<DbStore> store_;  // null for a connection to the file itself
   std::string name_;      // the documents name last opened
   bool reopen_ = false;   // closed by closeAll()
-  std::vector<std::string> transaction_;  // the statements of the open transaction
+  std::pair<int, std::string> lastError_{0, ""};  // of the last query
+  std::vector<DbChange> transaction_;  // the changes of the open transaction
   // Prepared statements by shape, kept for the connection's life; a shape
   // that cannot serve as one bound statement (see prepared()) maps to null
   // and runs as text.
   std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
   // A change outside a transaction, or a commit: it goes to the file.
-  void committed(std::vector<std::string> statements);
+  void committed(std::vector<DbChange> changes);
   // The prepared statement for the SQL, reset and bound, or null when it
   // cannot be prepared as one statement (it is then run as text).
   sqlite3_stmt* prepared(const Sql& sql);
   bool run(const Sql& sql);
+  // A statement that ran on the copy and changed `rows` rows there: it goes
+  // to the file with the open transaction, or alone.
+  void keep(const Sql& sql, std::int64_t rows, bool inTransaction);
   void readSchema();
   bool finishOpen(sqlite3* h);
 };

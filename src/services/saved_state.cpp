@@ -1,6 +1,7 @@
 #include "services/saved_state.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -208,6 +209,33 @@ void setAsideLinks() {
   }
 }
 
+// The first word of the table's definition that asks for more than the
+// game's own table has (each column an INTEGER, the id its primary key), or
+// nothing. The column names are the game's (checked before), so a word of
+// the definition is either one of them or SQL of its own.
+std::optional<std::string> constraintNotOurs(const std::string& sql) {
+  static const std::set<std::string> ours = [] {
+    std::set<std::string> w{"CREATE", "TABLE", "LEVELINFO", "INTEGER", "PRIMARY", "KEY", "IF", "NOT", "EXISTS"};
+    for (const char* c : kLevelInfoColumns) {
+      std::string u = c;
+      for (char& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      w.insert(u);
+    }
+    return w;
+  }();
+  std::string word;
+  for (std::size_t i = 0; i <= sql.size(); ++i) {
+    const char c = i < sql.size() ? sql[i] : ' ';
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+      word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      continue;
+    }
+    if (!word.empty() && !ours.count(word)) return word;
+    word.clear();
+  }
+  return std::nullopt;
+}
+
 // What is wrong with levelInfo, or nothing when it is the game's table or
 // not there at all (it is made then).
 std::optional<std::string> levelInfoShapeFault(Db& db) {
@@ -223,6 +251,17 @@ std::optional<std::string> levelInfoShapeFault(Db& db) {
     // cannot give.
     for (auto& r : db.query("PRAGMA main.table_list(levelInfo)"))
       if (r.integer("wr") != 0) return "the table levelInfo is made without rowids, not as the game's";
+    // What the game does not make on it: a trigger or an index may refuse
+    // or undo its changes, and a constraint refuse them.
+    for (auto& r : db.query("SELECT type, name FROM sqlite_master WHERE tbl_name = 'levelInfo' COLLATE NOCASE AND "
+                            "type IN ('trigger', 'index') ORDER BY rowid"))
+      return "the table levelInfo has " + std::string(r.text("type") == "index" ? "an index" : "a trigger") + " (" +
+             r.text("name") + "), which the game does not make";
+    if (auto made = db.query("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'levelInfo'");
+        !made.empty()) {
+      if (auto extra = constraintNotOurs(made.front().text("sql")))
+        return "the table levelInfo has a constraint the game does not make (" + *extra + ")";
+    }
     return std::nullopt;
   }
   std::string list;
@@ -241,6 +280,10 @@ std::optional<std::string> headerFault(const std::string& path) {
   if (fd < 0) return std::nullopt;
   ssize_t n = ::read(fd, h, sizeof h);
   ::close(fd);
+  // SQLite takes a file shorter than its header for an empty database, and
+  // would write over it.
+  if (n > 0 && n < static_cast<ssize_t>(sizeof h))
+    return "not a database (" + std::to_string(n) + (n == 1 ? " byte" : " bytes") + ", too short for one)";
   if (n != static_cast<ssize_t>(sizeof h) || std::memcmp(h, "SQLite format 3", 16) != 0) return std::nullopt;
   // 1 with a rollback journal, 2 with a write-ahead log.
   if (h[19] > 2) return "its header asks for a newer SQLite to read it (read version " + std::to_string(h[19]) + ")";
@@ -297,25 +340,41 @@ void prepareSavedFiles() {
   removeStaleTempFiles();
   setAsideLinks();
   setAsideDamagedDatabase();
-  finishHalfSavedSkip();
+  catchUpLevelProgress();
 }
 
-void finishHalfSavedSkip() {
+void catchUpLevelProgress() {
   if (databaseSetAside()) return;
   Db db;
   if (!db.open(kDatabaseFile) ||
       db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'levelInfo'").value_or(0) == 0)
     return;
   LevelProgress progress = readLevelProgress();
-  // Only the level right after the progress can be a skip cut short: the
-  // skip is saved in data.db first, then in level.txt.
-  const int level = progress.level() + 1;
-  if (level > 50 || db.scalar(Sql("SELECT levelSkip FROM levelInfo WHERE levelNo = ") << level).value_or(0) != 1)
-    return;
-  progress.setLevel(level);
+  // data.db is saved before level.txt: the levels right after the progress
+  // that data.db holds as passed or skipped were cut short by the end of the
+  // game. The progress never falls.
+  const int from = progress.level() + 1;
+  int to = progress.level();
+  bool passed = false, skipped = false;
+  for (int level = from; level <= 50; ++level) {
+    auto rows = db.query(Sql("SELECT totalStar, levelSkip FROM levelInfo WHERE levelNo = ") << level);
+    const bool won = std::any_of(rows.begin(), rows.end(), [](const DbRow& r) { return r.integer("totalStar") > 0; });
+    const bool skip = std::any_of(rows.begin(), rows.end(), [](const DbRow& r) { return r.integer("levelSkip") == 1; });
+    if (!won && !skip) break;
+    passed |= won;
+    skipped |= skip && !won;
+    to = level;
+  }
+  if (to < from) return;
+  progress.setLevel(to);
   writeLevelProgress(progress);
-  eng::logLine(std::string(kLevelFile) + ": level " + std::to_string(level) +
-               " was skipped, but the game ended before this file had it; it counts as skipped now.");
+  const bool one = to == from;
+  eng::logLine(std::string(kLevelFile) + ": " +
+               (one ? "level " + std::to_string(from) + " was "
+                    : "levels " + std::to_string(from) + " to " + std::to_string(to) + " were ") +
+               (passed && skipped ? "passed or skipped" : passed ? "passed" : "skipped") +
+               ", but the game ended before this file had " + (one ? "it" : "them") + "; the progress is now " +
+               std::to_string(to) + ".");
 }
 
 std::optional<std::string> readDocumentText(const std::string& name) {
@@ -570,15 +629,24 @@ bool setAsideDamagedDatabase() {
     // Cheap at this size, and it reads every page: a file cut short after
     // its first page fails here, not in the middle of a level.
     auto rows = probe.query("PRAGMA quick_check");
+    // What the file's schema asks of SQLite, not what the disk or another
+    // program does (busy, full, an I/O error: the file is left for the copy
+    // to try).
+    auto schemaFault = [&] { return (probe.lastErrorCode() & 0xff) == SQLITE_ERROR; };
     if (rows.empty()) {
-      // Busy or locked is not damage; only a file that is not (or no more) a
-      // database is set aside.
-      if (!probe.fileDamaged()) return false;
-      fault = "not a database";
+      if (probe.fileDamaged()) fault = "not a database";
+      else if (schemaFault()) fault = "its schema cannot be read (" + probe.lastErrorMessage() + ")";
+      else return false;
     } else if (rows.front().text("quick_check") != "ok") {
       fault = "damaged (" + firstProblem(rows) + ")";
     } else if (auto shape = levelInfoShapeFault(probe)) {
       fault = *shape;
+    } else if (probe.query("VACUUM INTO 'file:/tarvello-start-check?vfs=memdb'"),
+               schemaFault()) {
+      // The game reads the file by copying it whole: a schema this SQLite
+      // cannot copy (a collation or a function it does not have) would
+      // leave every run without its statistics.
+      fault = "its schema needs what this game's SQLite does not have (" + probe.lastErrorMessage() + ")";
     }
     // A sound file runs with a write-ahead log from now on (see db.h).
     if (fault.empty()) probe.query("PRAGMA journal_mode = WAL");

@@ -78,13 +78,14 @@ int saturatedInt(std::int64_t v);
 // -journal; the link itself, as NAME.damaged...), anything else but a plain
 // file in the place of data.db or a side file (a directory, a pipe), and a
 // damaged data.db (setAsideDamagedDatabase). One console line each.
-// Last, finishHalfSavedSkip().
+// Last, catchUpLevelProgress().
 void prepareSavedFiles();
-// A skip is saved in data.db before level.txt: a level that data.db says was
-// skipped, right after the progress level.txt holds, is a skip that the end
-// of the game cut short. It is finished (level.txt gets the level, one
-// console line); the spent skip, saved after it, is left unspent.
-void finishHalfSavedSkip();
+// data.db is saved before level.txt, so a win or a skip that the end of the
+// game cut short is in data.db only. The progress rises over every level
+// after it that data.db holds as passed (stars) or skipped, without a gap,
+// in one step and one console line; the spent skip or the score, saved
+// after it, is left as it was.
+void catchUpLevelProgress();
 // NAME.damaged, or the first of NAME.damaged.1, .2, ... that is free.
 std::string damagedCopyName(const std::string& name);
 

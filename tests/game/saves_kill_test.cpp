@@ -227,7 +227,6 @@ TEST_F(SavesUnderKill, EveryStepOfAPoleTest) {
 
     int progress = docJson("level.txt")[0].value("level", -1);
     if (renamed) EXPECT_EQ(progress, 2);
-    else if (!renaming) EXPECT_EQ(progress, 1);
     else EXPECT_TRUE(progress == 1 || progress == 2) << progress;
     EXPECT_EQ(docJson("game-data.txt").size(), 12u);
     {
@@ -239,6 +238,15 @@ TEST_F(SavesUnderKill, EveryStepOfAPoleTest) {
     }
     auto rows = dbRows();
     ASSERT_EQ(rows.size(), 50u);
+    // The win is in level.txt exactly when it is in data.db: a start that
+    // finds it in data.db only makes level.txt catch up.
+    EXPECT_EQ(progress == 2, rows[1].totalStar >= 1) << console;
+    if (progress == 2 && !renaming) {
+      EXPECT_NE(console.find("level.txt: level 2 was passed, but the game ended before this file had it; the "
+                             "progress is now 2."),
+                std::string::npos)
+          << console;
+    }
     if (progress == 2) {
       // The result's row is never behind the progress that depends on it.
       ++passedAfterKill;
