@@ -4,6 +4,7 @@
 // links in place of the files, temporary files of killed saves, and the end
 // of the game on SIGTERM, SIGINT or SIGHUP.
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -116,6 +117,46 @@ TEST_F(SavedFiles, LevelInfoOfAnotherShapeIsSetAsideAndMadeAgain) {
              "INSERT INTO levelInfo VALUES (1, 1, 0, 0, 0, 0, 0, 3, 0, 1, 0);");
        },
        "data.db: the table levelInfo is made without rowids, not as the game's"},
+      // What the game does not make, which may refuse or undo its changes.
+      {"a trigger",
+       [](Db& db) {
+         return db.exec("CREATE TRIGGER keep BEFORE UPDATE ON levelInfo BEGIN SELECT RAISE(IGNORE); END");
+       },
+       "data.db: the table levelInfo has a trigger (keep), which the game does not make"},
+      {"an index on it",
+       [](Db& db) { return db.exec("CREATE UNIQUE INDEX byScore ON levelInfo (levelScore, id)"); },
+       "data.db: the table levelInfo has an index (byScore), which the game does not make"},
+      {"a constraint",
+       [](Db& db) {
+         return db.exec(
+             "DROP TABLE levelInfo; CREATE TABLE levelInfo (id INTEGER PRIMARY KEY, levelNo INTEGER, totalRetry "
+             "INTEGER, levelScore INTEGER, levelTime INTEGER, levelBestTime INTEGER, levelBestScore INTEGER, "
+             "totalStar INTEGER CHECK (totalStar = 0 OR levelNo = 1), levelSkip INTEGER, gameMode INTEGER, "
+             "levelPlay INTEGER);");
+       },
+       "data.db: the table levelInfo has a constraint the game does not make (CHECK)"},
+      // A schema that this game's SQLite cannot copy: every start would
+      // otherwise run without the statistics.
+      {"a collation the game does not have",
+       [this](Db&) {
+         sqlite3* h = nullptr;
+         bool ok = sqlite3_open_v2(docPath("data.db").c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                   sqlite3_create_collation(h, "reversed", SQLITE_UTF8, nullptr,
+                                            [](void*, int, const void*, int, const void*) { return 0; }) ==
+                       SQLITE_OK &&
+                   sqlite3_exec(h, "CREATE TABLE names (name TEXT COLLATE reversed)", nullptr, nullptr, nullptr) ==
+                       SQLITE_OK;
+         sqlite3_close(h);
+         return ok;
+       },
+       "data.db: its schema needs what this game's SQLite does not have (no such collation sequence: reversed)"},
+      // SQLite would take it for an empty database and write over it.
+      {"one byte",
+       [this](Db&) {
+         putDoc("data.db", "x");
+         return true;
+       },
+       "data.db: not a database (1 byte, too short for one)"},
   };
   startToMenu();
   int copies = 0;

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <chrono>
 #include <set>
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <thread>
 
 #include "game/level_drive.h"
@@ -535,5 +537,218 @@ TEST_F(DatabaseEdges, AFullDiskLeavesTheFilesAgreeing) {
       fs::remove_all(work);
       expectFilesAgreeOnLevel2(skip, childConsole);
     }
+  }
+}
+
+namespace {
+
+// Runs SQL on data.db itself, as another program would (never making it).
+void onTheFile(const fs::path& path, const std::string& sql) {
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  char* err = nullptr;
+  const int rc = sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &err);
+  EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "") << " in " << sql;
+  sqlite3_free(err);
+  sqlite3_close(h);
+}
+
+// levelInfo made again by another program with one more clause of its own.
+std::string levelInfoWith(const std::string& clause) {
+  return "CREATE TABLE t2 (id INTEGER PRIMARY KEY, levelNo INTEGER, totalRetry INTEGER, levelScore INTEGER, "
+         "levelTime INTEGER, levelBestTime INTEGER, levelBestScore INTEGER, totalStar INTEGER, levelSkip INTEGER, "
+         "gameMode INTEGER, levelPlay INTEGER, " +
+         clause + "); INSERT INTO t2 SELECT * FROM levelInfo; DROP TABLE levelInfo; ALTER TABLE t2 RENAME TO levelInfo;";
+}
+
+}  // namespace
+
+// While level 2 is played (after it is entered, before Go) another program
+// removes data.db, makes the folder anew, puts another file in its place or
+// changes its table so that the game's changes do not apply as they did to
+// the game's copy. What the game held is never lost: a file, table or rows
+// gone are made again from it, and a file that refuses a change (or undoes
+// it) holds back the files saved behind it to the end, which gives them up.
+TEST_F(DatabaseEdges, AFileChangedWhileTheGameRunsNeverLetsTheFilesClaimMore) {
+  const auto path = [this] { return docPath("data.db"); };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    const char* line;  // said once; nothing of the run is lost
+    bool refused;      // else the run lands whole
+    bool skipToo = true;
+  } cases[] = {
+      {"removed", [&] { fs::remove(path()); },
+       "data.db was gone while the game ran; it is made again from the game's copy, with what this run stored.",
+       false},
+      {"the folder made anew",
+       [&] {
+         fs::remove_all(dataDir);
+         fs::create_directories(dataDir);
+       },
+       "data.db was gone while the game ran; it is made again from the game's copy, with what this run stored.",
+       false, /* the JSON files went with it: the skip in hand too */ false},
+      {"a file without levelInfo",
+       [&] {
+         fs::remove(path());
+         sqlite3* h = nullptr;
+         ASSERT_EQ(sqlite3_open(path().c_str(), &h), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(h, "CREATE TABLE other (a INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+         sqlite3_close(h);
+       },
+       "data.db lost its table levelInfo while the game ran; the game's copy puts back what was lost, with what "
+       "this run stored.",
+       false},
+      {"the table dropped", [&] { onTheFile(path(), "DROP TABLE levelInfo"); },
+       "data.db lost its table levelInfo while the game ran;", false},
+      {"the rows of levels 2 and 3 deleted", [&] { onTheFile(path(), "DELETE FROM levelInfo WHERE levelNo IN (2, 3)"); },
+       "data.db lost 2 rows of levelInfo while the game ran;", false},
+      {"a CHECK", [&] { onTheFile(path(), levelInfoWith("CHECK ((totalStar = 0 AND levelSkip = 0) OR levelNo = 1)")); },
+       "data.db refuses a change of this run (CHECK constraint failed", true},
+      {"a UNIQUE index",
+       [&] {
+         onTheFile(path(), "CREATE UNIQUE INDEX oneDone ON levelInfo (gameMode) WHERE totalStar > 0 OR levelSkip > 0");
+       },
+       "data.db refuses a change of this run (UNIQUE constraint failed", true},
+      {"a trigger that raises",
+       [&] {
+         onTheFile(path(), "CREATE TRIGGER no BEFORE UPDATE ON levelInfo WHEN NEW.levelNo = 2 BEGIN "
+                           "SELECT RAISE(ABORT, 'not level 2'); END");
+       },
+       "data.db refuses a change of this run (not level 2)", true},
+      {"a trigger that calls a function the game lacks",
+       [&] {
+         onTheFile(path(), "CREATE TRIGGER no BEFORE UPDATE ON levelInfo BEGIN SELECT nosuchfunction(); END");
+       },
+       "data.db refuses a change of this run (no such function: nosuchfunction)", true},
+      {"a trigger that ignores the update",
+       [&] {
+         onTheFile(path(), "CREATE TRIGGER no BEFORE UPDATE ON levelInfo WHEN NEW.levelNo = 2 BEGIN "
+                           "SELECT RAISE(IGNORE); END");
+       },
+       "data.db refuses a change of this run (a change made 0 rows of it, not 1)", true},
+      {"a trigger that undoes the update",
+       [&] {
+         onTheFile(path(), "CREATE TRIGGER undo AFTER UPDATE ON levelInfo WHEN NEW.levelNo = 2 BEGIN "
+                           "UPDATE levelInfo SET totalStar = 0, levelSkip = 0 WHERE id = NEW.id; END");
+       },
+       "data.db refuses a change of this run (a change made 2 rows of it, not 1)", true},
+  };
+  for (const auto& c : cases) {
+    for (bool skip : {false, true}) {
+      if (skip && !c.skipToo) continue;
+      SCOPED_TRACE(std::string(c.name) + (skip ? ", a skip" : ", a win"));
+      level1Passed();
+      const std::string levelBefore = docText("level.txt"), dataBefore = docText("game-data.txt");
+      console.clear();
+      capture();
+      startToMenu();
+      playLevelFromMenu(2);
+      waitForGo();
+      eng::flushSaves();
+      c.change();
+      goAt(skip ? 140 : kWin);
+      ASSERT_TRUE(runToPoleTest());
+      ASSERT_EQ(v()->outcome.passed, !skip);
+      if (skip) {
+        run(2200);
+        tapButton("retryButton");
+        ASSERT_TRUE(eng::answerAlert(1));
+        run(100);
+      } else {
+        run(3000);
+      }
+      // The run plays on with what it did.
+      EXPECT_TRUE(skip ? row(2).levelSkip == 1 : row(2).totalStar >= 1);
+      EXPECT_EQ(row(1).totalStar, 3);
+      stopApp();
+      captured();
+      EXPECT_EQ(countOf(console, c.line), 1) << console;
+      EXPECT_EQ(console.find("statement failed"), std::string::npos) << console;
+      if (!c.refused) {
+        EXPECT_EQ(console.find("not saved"), std::string::npos) << console;
+        expectFilesAgreeOnLevel2(skip, console);
+        EXPECT_EQ(docJson("level.txt")[0]["level"], 2);
+        EXPECT_EQ(row(3).levelNo, 3);
+        continue;
+      }
+      EXPECT_EQ(countOf(console, "data.db still refuses a change of this run ("), 1) << console;
+      EXPECT_EQ(countOf(console, " not saved, nor what was saved behind them in level.txt"), 1) << console;
+      // Nothing of the run reached the files, and data.db keeps level 1's stars.
+      EXPECT_EQ(docText("level.txt"), levelBefore);
+      nlohmann::json data = docJson("game-data.txt");
+      data["gamePlayed"] = nlohmann::json::parse(dataBefore)["gamePlayed"];
+      EXPECT_EQ(data, nlohmann::json::parse(dataBefore));
+      {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path().c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT levelNo, totalStar, levelSkip FROM levelInfo WHERE levelNo <= 2", -1,
+                                     &st, nullptr),
+                  SQLITE_OK);
+        std::map<int, std::pair<int, int>> got;
+        while (sqlite3_step(st) == SQLITE_ROW)
+          got[sqlite3_column_int(st, 0)] = {sqlite3_column_int(st, 1), sqlite3_column_int(st, 2)};
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+        EXPECT_EQ(got, (std::map<int, std::pair<int, int>>{{1, {3, 0}}, {2, {0, 0}}}));
+      }
+      // The next start does not take a table with what the game does not make.
+      console.clear();
+      capture();
+      startToMenu();
+      captured();
+      EXPECT_EQ(countOf(console, "it is kept as data.db.damaged and the statistics start afresh."), 1) << console;
+      stopApp();
+    }
+  }
+}
+
+// data.db is saved ahead of level.txt, and while another program holds it
+// the changes of the whole hold land in one transaction: a kill after it
+// can leave several levels ahead of level.txt. The start takes every one
+// that follows the progress without a gap, in one step; never one past a gap,
+// and the progress never falls.
+TEST_F(DatabaseEdges, AStartTakesEveryWinAndSkipThatDataDbHoldsAhead) {
+  const struct {
+    const char* rows;  // data.db's rows after level 1, as (level, stars, skip)
+    int progress;      // level.txt before
+    int after;
+    const char* line;
+  } cases[] = {
+      {"2,2,0 3,0,1", 1, 3,
+       "level.txt: levels 2 to 3 were passed or skipped, but the game ended before this file had them; the progress "
+       "is now 3."},
+      {"2,3,0 3,1,0 5,2,0", 1, 3,
+       "level.txt: levels 2 to 3 were passed, but the game ended before this file had them; the progress is now 3."},
+      {"2,0,1", 1, 2,
+       "level.txt: level 2 was skipped, but the game ended before this file had it; the progress is now 2."},
+      {"3,2,0", 1, 1, nullptr},  // level 2 not done: level 3 stays locked
+      {"2,1,0", 4, 4, nullptr},  // behind the progress: nothing to do
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    level1Passed();
+    putDoc("level.txt", "[{\"level\":" + std::to_string(c.progress) + "},{\"level\":0},{\"level\":0}]");
+    std::istringstream in(c.rows);
+    for (std::string row; in >> row;) {
+      int level = 0, stars = 0, skip = 0;
+      ASSERT_EQ(std::sscanf(row.c_str(), "%d,%d,%d", &level, &stars, &skip), 3);
+      onTheFile(docPath("data.db"), "UPDATE levelInfo SET totalStar = " + std::to_string(stars) +
+                                        ", levelSkip = " + std::to_string(skip) +
+                                        " WHERE levelNo = " + std::to_string(level));
+    }
+    console.clear();
+    capture();
+    startToMenu();
+    captured();
+    EXPECT_EQ(docJson("level.txt")[0]["level"], c.after);
+    EXPECT_EQ(countOf(console, "but the game ended before this file had"), c.line ? 1 : 0) << console;
+    if (c.line) {
+      EXPECT_EQ(countOf(console, c.line), 1) << console;
+    }
+    // The skip in hand is left as it was.
+    EXPECT_EQ(docJson("game-data.txt")["skipCount"], 1);
+    stopApp();
   }
 }
