@@ -71,11 +71,10 @@ namespace {
 bool reachLevel(benchmark::State& state, const TempDir& dir, const LevelCase& lc) {
   unlockUpTo(dir.path(), lc.level);
   startApp(dir.path());
-  if (!waitForMenu() || !enterLevel(lc.level)) {
-    state.SkipWithError("the level cannot be reached");
-    return false;
-  }
-  return true;
+  std::string why;
+  if (waitForMenu(&why) && enterLevel(lc.level, &why)) return true;
+  state.SkipWithError(("the level cannot be reached: " + why).c_str());
+  return false;
 }
 
 bool startRun(benchmark::State& state, const TempDir& dir, const LevelCase& lc, double* goS = nullptr) {
@@ -510,22 +509,39 @@ void BM_Memory(benchmark::State& state) {
     if (rc == 0) waitpid(pid, &status, 0);
     state.SetIterationTime(secondsSince(t0));
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    state.SkipWithError("the session did not finish");
-    return;
-  }
   std::vector<long> perPlay;
-  long peak = -1;
+  long peak = -1, prompts = 0;
+  std::string stopped;
   std::istringstream in(out);
-  std::string word;
-  while (in >> word) {
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string word;
     long a = 0, b = 0;
-    if (word == "play" && in >> a >> b) perPlay.push_back(b);
-    else if (word == "peak" && in >> a >> b)
-      peak = a;
+    words >> word;
+    if (word == "play" && words >> a >> b) perPlay.push_back(b);
+    else if (word == "peak" && words >> a >> b) peak = a;
+    else if (word == "prompts" && words >> a) prompts = a;
+    else if (word == "stopped") stopped = line;
   }
-  if (perPlay.size() != static_cast<std::size_t>(kPlays) || peak < 0) {
-    state.SkipWithError("the session's report is incomplete");
+  std::string error;
+  if (status == -1) error = "the session could not be started";
+  else if (WIFSIGNALED(status)) error = fmt("the session was killed by signal %d", WTERMSIG(status));
+  else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    error = "the session did not finish: " +
+            (stopped.empty() ? fmt("exit status %d, no reason given", WEXITSTATUS(status)) : stopped);
+  else if (perPlay.size() != static_cast<std::size_t>(kPlays) || peak < 0)
+    error = fmt("the session's report is incomplete (%zu of %d plays)", perPlay.size(), kPlays);
+  if (!error.empty()) {
+    state.SkipWithError(error.c_str());
+    Figure f;
+    f.id = fmt("5 level %d", lc.level);
+    f.what = fmt("peak resident memory, a session of %d plays", kPlays);
+    f.measured = "none";
+    f.goal = "<= 100 MB";
+    f.ratioText = "peak / 100 MB";
+    f.note = error;
+    record(f);
     return;
   }
   double peakMb = peak / 1024.0;
@@ -545,6 +561,7 @@ void BM_Memory(benchmark::State& state) {
   f.ratioText = "peak / 100 MB";
   f.met = peakMb <= 100.0;
   f.note = "RSS after each play (MB): " + plays;
+  if (prompts) f.note += fmt("; the rate-us prompt answered No %ld times", prompts);
   record(f);
   Figure g;
   g.id = fmt("5 flat level %d", lc.level);
@@ -606,25 +623,52 @@ int startOnce(const std::string& dataDir) {
   return 0;
 }
 
+namespace {
+// A session that stops says so on its output, where and why, in one line
+// that the figure repeats.
+int sessionStopped(const std::string& where, const std::string& why) {
+  std::printf("stopped %s: %s\n", where.c_str(), why.c_str());
+  return 1;
+}
+}  // namespace
+
 int memorySession(int level, int plays) {
   const LevelCase* lc = levelCase(level);
-  if (!lc || plays < 1 || plays > 1000) return 2;
+  if (!lc) return sessionStopped("before the start", fmt("level %d is not in the benchmarks' list", level));
+  if (plays < 1 || plays > 1000) return sessionStopped("before the start", fmt("%d plays (1 to 1000)", plays));
   TempDir dir;
   unlockUpTo(dir.path(), level);
   startApp(dir.path());
-  if (!waitForMenu()) return 1;
+  std::string why;
+  if (!waitForMenu(&why)) return sessionStopped("at the start", why);
+  int promptsAnswered = 0;
   for (int i = 1; i <= plays; ++i) {
-    bool entered = eng::currentScene() == "menu" ? enterLevelFromMenu(level) : enterLevelFromSelection(level);
-    if (!entered || !pressGo(lc->meter) || !runUntil(poleTested, kMaxRunMs) || !runUntil(panelShown, 20000))
-      return 1;
+    std::string where = fmt("at play %d of %d", i, plays);
+    bool entered =
+        eng::currentScene() == "menu" ? enterLevelFromMenu(level, &why) : enterLevelFromSelection(level, &why);
+    if (!entered) return sessionStopped(where + ", entering the level", why);
+    if (!pressGo(lc->meter))
+      return sessionStopped(where + ", pressing Go", "no run started (" + whereNow() + ")");
+    if (!runUntil(poleTested, kMaxRunMs))
+      return sessionStopped(where + ", during the run",
+                            fmt("no pole test %.0f ms after Go", kMaxRunMs) + " (" + whereNow() + ")");
+    if (!runUntil(panelShown, 20000))
+      return sessionStopped(where + ", after the pole test",
+                            "no result panel 20000 ms after the pole test (" + whereNow() + ")");
     eng::runFor(4600);  // the panel's buttons arm 4500 ms after it shows
-    if (!tapButton("menuButton") ||
-        !runUntil([] { return eng::currentScene() == "levelSelection"; }, 5000))
-      return 1;
+    // The panel of every fifth level brings the rate-us prompt, whose shade
+    // takes every touch until it is answered; No leaves it due next time.
+    if (answerRateUsNo()) ++promptsAnswered;
+    if (!tapButton("menuButton"))
+      return sessionStopped(where + ", on the result panel", "no Menu button to tap (" + whereNow() + ")");
+    if (!runUntil([] { return eng::currentScene() == "levelSelection"; }, 5000))
+      return sessionStopped(where + ", leaving the result panel",
+                            "no levelSelection 5000 ms after Menu (" + whereNow() + ")");
     std::printf("play %d %ld\n", i, rssKb());
   }
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
+  std::printf("prompts %d\n", promptsAnswered);
   std::printf("peak %ld %ld\n", peakRssKb(), ru.ru_maxrss);
   eng::shutdownEngine();
   return 0;

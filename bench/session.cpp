@@ -88,10 +88,6 @@ void startApp(const std::filesystem::path& dataDir, std::uint64_t seed) {
 }
 
 
-bool waitForMenu() {
-  return runUntil([] { return eng::currentScene() == "menu"; }, 5000);
-}
-
 void tapAt(double x, double y) {
   eng::injectTouch(eng::Phase::Began, x, y);
   eng::stepFrame();
@@ -111,6 +107,8 @@ eng::Button* findButton(eng::DisplayObject* o, const std::string& id) {
 }
 }  // namespace
 
+bool buttonShown(const std::string& id) { return findButton(&eng::stage(), id) != nullptr; }
+
 bool tapButton(const std::string& id) {
   eng::Button* b = findButton(&eng::stage(), id);
   if (!b) return false;
@@ -119,35 +117,77 @@ bool tapButton(const std::string& id) {
   return true;
 }
 
+std::string goRefusal() {
+  lvl::Visit* v = lvl::currentVisit();
+  if (!v) return "no level is open";
+  if (!v->goButton) return "the level has no Go button";
+  if (!v->goButton->effectivelyVisible()) return "Go is hidden";
+  if (!v->goButton->isActive) return "Go is inactive";
+  if (v->runFlag) return "a run is going";
+  if (eng::alertOpen()) return "an alert is open";
+  return "";
+}
+
 bool goReady() {
   lvl::Visit* v = lvl::currentVisit();
   return v && v->goButton && v->goButton->effectivelyVisible() && v->goButton->isActive && !v->runFlag &&
          !eng::alertOpen();
 }
 
-bool enterLevel(int level) {
+std::string whereNow() {
+  std::ostringstream s;
+  s << "scene " << eng::currentScene() << " at " << static_cast<long>(eng::nowMs()) << " ms";
+  if (buttonShown("NoButton")) s << ", the rate-us prompt open";
+  if (eng::alertOpen()) s << ", an alert open";
+  return s.str();
+}
+
+bool answerRateUsNo() {
+  if (!buttonShown("NoButton")) return false;
+  tapButton("NoButton");
+  return true;
+}
+
+namespace {
+bool stop(std::string* why, const std::string& text) {
+  if (why) *why = text + " (" + whereNow() + ")";
+  return false;
+}
+
+bool sceneWithin(const std::string& scene, double ms, std::string* why, const std::string& after) {
+  if (runUntil([&scene] { return eng::currentScene() == scene; }, ms)) return true;
+  return stop(why, "no " + scene + " " + std::to_string(static_cast<long>(ms)) + " ms after " + after);
+}
+
+bool goWithin(double ms, std::string* why) {
+  if (runUntil(goReady, ms)) return true;
+  return stop(why, "Go not ready " + std::to_string(static_cast<long>(ms)) + " ms into the level: " + goRefusal());
+}
+}  // namespace
+
+bool waitForMenu(std::string* why) { return sceneWithin("menu", 5000, why, "the start"); }
+
+bool enterLevel(int level, std::string* why) {
   eng::gotoScene("levelSelection", eng::Effect::Fade);
-  if (!runUntil([] { return eng::currentScene() == "levelSelection"; }, 5000)) return false;
+  if (!sceneWithin("levelSelection", 5000, why, "going to it")) return false;
   eng::runFor(500);
   eng::gotoScene(levelSceneName(level));
-  if (!runUntil([level] { return eng::currentScene() == levelSceneName(level); }, 5000)) return false;
-  return runUntil(goReady, 10000);
+  return sceneWithin(levelSceneName(level), 5000, why, "going to it") && goWithin(10000, why);
 }
 
-bool enterLevelFromMenu(int level) {
-  if (!tapButton("playButton")) return false;
-  if (!runUntil([] { return eng::currentScene() == "levelSelection"; }, 5000)) return false;
-  return enterLevelFromSelection(level);
+bool enterLevelFromMenu(int level, std::string* why) {
+  if (!tapButton("playButton")) return stop(why, "no Play button to tap");
+  if (!sceneWithin("levelSelection", 5000, why, "Play")) return false;
+  return enterLevelFromSelection(level, why);
 }
 
-bool enterLevelFromSelection(int level) {
-  if (levelselect::pageOf(level) != 1) return enterLevel(level);  // paging is not what we measure
+bool enterLevelFromSelection(int level, std::string* why) {
+  if (levelselect::pageOf(level) != 1) return enterLevel(level, why);  // paging is not what we measure
   eng::runFor(400);
   double x = 0, y = 0;
   levelselect::buttonCentre(level, x, y);
   tapAt(x, y);
-  if (!runUntil([level] { return eng::currentScene() == levelSceneName(level); }, 5000)) return false;
-  return runUntil(goReady, 10000);
+  return sceneWithin(levelSceneName(level), 5000, why, "the level's button") && goWithin(10000, why);
 }
 
 bool pressGo(int meter) {

@@ -58,20 +58,31 @@ void unlockUpTo(const std::filesystem::path& dataDir, int level);
 void startApp(const std::filesystem::path& dataDir, std::uint64_t seed = 1);
 // Frames until the condition holds or maxMs of game time passed.
 using eng::runUntil;
-bool waitForMenu();  // loadmenu lasts 500 ms
+// The steps below return false when they stop; why, when given, then gets
+// what was awaited and what the game shows instead.
+bool waitForMenu(std::string* why = nullptr);  // loadmenu lasts 500 ms
+// From anywhere into the level as the probe does (levelSelection, then the
+// level scene), until Go can be pressed.
+bool enterLevel(int level, std::string* why = nullptr);
+// As a player does, from the menu (Play first) or from the level selection:
+// the level's button, then until Go can be pressed.
+bool enterLevelFromMenu(int level, std::string* why = nullptr);
+bool enterLevelFromSelection(int level, std::string* why = nullptr);
+// Go can be pressed now.
+bool goReady();
+// Whether a button with the id is visible now.
+bool buttonShown(const std::string& id);
 // A touch that begins and ends at the centre of the visible button with the id.
 bool tapButton(const std::string& id);
 void tapAt(double x, double y);
-
-// From anywhere into the level as the probe does (levelSelection, then the
-// level scene), until Go can be pressed.
-bool enterLevel(int level);
-// As a player does, from the menu (Play first) or from the level selection:
-// the level's button, then until Go can be pressed.
-bool enterLevelFromMenu(int level);
-bool enterLevelFromSelection(int level);
-// Go can be pressed now.
-bool goReady();
+// Why Go cannot be pressed now ("" when it can).
+std::string goRefusal();
+// The scene, the game time and what covers the scene, e.g. "scene level_4
+// at 26033 ms, the rate-us prompt open".
+std::string whereNow();
+// The rate-us prompt, which takes every touch while it shows, answered No as
+// a player does; false when no prompt shows.
+bool answerRateUsNo();
 // Sets the meter and taps Go; false when Go is not there.
 bool pressGo(int meter);
 // The run's pole test has been made.
