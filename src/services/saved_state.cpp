@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <cstdint>
 #include <filesystem>
@@ -87,6 +88,41 @@ std::optional<int> wholeNumber(const json& v) {
     if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 2e9) return static_cast<int>(d);
   }
   return std::nullopt;
+}
+
+// The text parsed as JSON, a number past a double's range ("1e400", or 400
+// digits) read as the nearest end of that range, as the parser reads an
+// integer too long for 64 bits: it is then one bad value of its key, not a
+// file that reads as missing.
+json parseSaved(const std::string& text) {
+  std::string kept;
+  bool inString = false;
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      continue;
+    }
+    if (c != '-' && !std::isdigit(static_cast<unsigned char>(c))) continue;
+    std::size_t end = i + 1;
+    while (end < text.size() && std::strchr("0123456789+-.eE", text[end]) != nullptr) ++end;
+    const std::string number = text.substr(i, end - i);
+    if (std::isinf(std::strtod(number.c_str(), nullptr))) {
+      kept += text.substr(copied, i - copied);
+      kept += number[0] == '-' ? "-1.7976931348623157e308" : "1.7976931348623157e308";
+      copied = end;
+    }
+    i = end - 1;
+  }
+  if (copied == 0) return json::parse(text, nullptr, false);
+  kept += text.substr(copied);
+  return json::parse(kept, nullptr, false);
 }
 
 // The damaged text of each file last kept beside it this run: a file that
@@ -429,7 +465,7 @@ std::optional<GameData> loadGameData() {
   auto text = readDocumentText(kGameDataFile);
   if (!text) return std::nullopt;
   if (auto& last = lastGameData(); last && last->text == *text) return last->record;
-  json j = json::parse(*text, nullptr, false);
+  json j = parseSaved(*text);
   if (j.is_discarded() || !j.is_object()) {
     keepDamaged(kGameDataFile, *text, "not a JSON object, so it is read as missing");
     return std::nullopt;
@@ -524,7 +560,7 @@ std::optional<LevelProgress> loadLevelProgress() {
   auto text = readDocumentText(kLevelFile);
   if (!text) return std::nullopt;
   if (auto& last = lastLevelProgress(); last && last->text == *text) return last->record;
-  json j = json::parse(*text, nullptr, false);
+  json j = parseSaved(*text);
   if (j.is_discarded() || !j.is_array()) {
     keepDamaged(kLevelFile, *text, "not a JSON array, so it is read as missing");
     return std::nullopt;

@@ -464,6 +464,11 @@ TEST_F(DatabaseEdges, FolderChild) {
   EXPECT_EQ(countOf(console, "cannot write "), 1) << console;
   expectNoFailedStatement(console);
   EXPECT_EQ(console.find("damaged"), std::string::npos) << console;
+  // The reason is the mount, not what SQLite last looked for on it.
+  if (m == "read-only") {
+    EXPECT_EQ(countOf(console, "(unable to open database file: Read-only file system)"), 1) << console;
+    EXPECT_EQ(console.find("No such file or directory"), std::string::npos) << console;
+  }
 }
 
 class FolderThatCannotBeWritten : public GameTest, public ::testing::WithParamInterface<const char*> {};

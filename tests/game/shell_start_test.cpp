@@ -197,7 +197,15 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"LevelShortArray", nullptr, R"([{"level": 12}])", 2, 0,
                     json::parse(R"([{"level":12},{"level":0},{"level":0}])")},
         DamagedCase{"LevelBadEntry", nullptr, R"([{"level": 9}, "x", {"level": -4}])", 2, 0,
-                    json::parse(R"([{"level":9},{"level":0},{"level":0}])")}),
+                    json::parse(R"([{"level":9},{"level":0},{"level":0}])")},
+        // A number past a double's range is one bad value, as 1e308 is.
+        DamagedCase{"GameDataNumberPastRange",
+                    R"({"skipCond":[40,1,80,1,120,1],"skipCount":5,"highScore":-1e400,"gamePlayed":10,"fbCount":0,)"
+                    R"("tableCreate":0,"musicMute":0,"soundMute":1,"bgmusicMute":0,"playlevelStar":0,)"
+                    R"("rateUsFlag":0,"checkoutApps":"1e400"})",
+                    nullptr, 11, 1, kZeroProgress},
+        DamagedCase{"LevelNumberPastRange", nullptr, R"([{"level":4},{"level":0},{"level":1e400}])", 2, 0,
+                    json::parse(R"([{"level":4},{"level":0},{"level":0}])")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, UnwritableDocumentsFolderStillRuns) {
