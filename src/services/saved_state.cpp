@@ -272,6 +272,38 @@ std::optional<std::string> constraintNotOurs(const std::string& sql) {
   return std::nullopt;
 }
 
+// The start's reads of data.db leave no file beside it. The last
+// connection to close removes the log and its index, but on a disk too full
+// for the index it cannot, and an empty log and part of an index stay. They
+// are removed once the copy is read, when they hold nothing (the log is
+// empty) and no other program uses them: SQLite's connections each hold a
+// read lock on byte 128 of the index for as long as they use it.
+void removeSideFilesOfTheReads() {
+  {
+    Db copy;  // reads the file into the game's copy, if nothing did yet
+    copy.open(kDatabaseFile);
+  }
+  const std::string db = kDatabaseFile;
+  std::error_code ec;
+  const auto wal = fs::symlink_status(eng::documentsPath(db + "-wal"), ec);
+  if (fs::exists(wal) && (!fs::is_regular_file(wal) || fs::file_size(eng::documentsPath(db + "-wal"), ec) != 0))
+    return;
+  int fd = ::open(eng::documentsPath(db + "-shm").c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && errno != ENOENT) return;
+  if (fd >= 0) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 128;
+    lock.l_len = 1;
+    const bool unused = fcntl(fd, F_SETLK, &lock) == 0;
+    if (unused) fs::remove(eng::documentsPath(db + "-shm"), ec);
+    ::close(fd);
+    if (!unused) return;
+  }
+  fs::remove(eng::documentsPath(db + "-wal"), ec);
+}
+
 // What is wrong with levelInfo, or nothing when it is the game's table or
 // not there at all (it is made then).
 std::optional<std::string> levelInfoShapeFault(Db& db) {
@@ -373,10 +405,13 @@ void prepareSavedFiles() {
     cannotSave(fs::path(path).parent_path().string(), fs::path(path).filename().string() + ": " + why);
   });
   if (eng::documentsDir().empty()) return;
+  const std::string db = kDatabaseFile;
+  const bool sideFilesBefore = taken(db + "-wal") || taken(db + "-shm");
   removeStaleTempFiles();
   setAsideLinks();
   setAsideDamagedDatabase();
   catchUpLevelProgress();
+  if (!sideFilesBefore) removeSideFilesOfTheReads();
 }
 
 void catchUpLevelProgress() {

@@ -426,6 +426,21 @@ TEST_F(DatabaseEdges, FolderChild) {
     }
     ::close(fd);
   }
+  if (const char* action = std::getenv("TARVELLO_FOLDER_ACTION"); action && std::string(action) == "look") {
+    // A start that only reads: the names it leaves in the folder.
+    capture();
+    startToMenu();
+    tapButton("playButton");
+    ASSERT_TRUE(runUntil([] { return eng::currentScene() == "levelSelection"; }, 3000));
+    run(400);
+    stopApp();
+    captured();
+    std::string names;
+    for (const auto& e : fs::directory_iterator(dataDir)) names += e.path().filename().string() + "\n";
+    testsupport::writeFile(work / "names.txt", names);
+    testsupport::writeFile(work / "console.txt", console);
+    return;
+  }
   if (const char* action = std::getenv("TARVELLO_FOLDER_ACTION")) {
     // A win or a skip of level 2; what it leaves is copied out of the mount.
     capture();
@@ -507,6 +522,31 @@ TEST_P(FolderThatCannotBeWritten, IsReadAndPlayed) {
 
 INSTANTIATE_TEST_SUITE_P(Saves, FolderThatCannotBeWritten, ::testing::Values("read-only", "full"),
                          [](const auto& info) { return std::string(info.param[0] == 'r' ? "ReadOnly" : "Full"); });
+
+// A start that only reads, on a disk with no room or little room left,
+// leaves no side file of the database behind.
+TEST_F(DatabaseEdges, AStartThatOnlyReadsOnAFullDiskLeavesNoSideFiles) {
+  level1Passed();
+  for (int kbLeft : {0, 4, 8, 12, 16, 20, 24, 32}) {
+    SCOPED_TRACE(testing::Message() << kbLeft << " KB left");
+    const fs::path work = testsupport::makeTempDir("tarvello-full");
+    fs::copy(dataDir, work / "data");
+    int status = testsupport::runThisTest(
+        "DatabaseEdges.FolderChild",
+        {"TARVELLO_FOLDER_MODE=full:" + std::to_string(kbLeft), "TARVELLO_FOLDER_DIR=" + work.string(),
+         "TARVELLO_FOLDER_ACTION=look"},
+        work / "child.txt");
+    if (fs::exists(work / "skipped.txt")) {
+      std::string why = testsupport::readFile(work / "skipped.txt");
+      fs::remove_all(work);
+      GTEST_SKIP() << why;
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::readFile(work / "child.txt");
+    EXPECT_EQ(testsupport::readFile(work / "names.txt").find("data.db-"), std::string::npos)
+        << testsupport::readFile(work / "names.txt") << testsupport::readFile(work / "console.txt");
+    fs::remove_all(work);
+  }
+}
 
 // A full disk, at a few fill levels, under a win and a skip of level 2: what
 // reaches the files agrees with data.db, and the console gives the cause.
