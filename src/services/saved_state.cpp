@@ -1,6 +1,7 @@
 #include "services/saved_state.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -162,17 +163,62 @@ std::string moveAside(const std::string& name) {
   const bool database = name == kDatabaseFile;
   if (database) Db::closeAll(true);
   std::string to = damagedCopyName(name);
+  // The database's side files go with it, and a kill must not part them
+  // from it: each is first linked under its new name, then the database is
+  // renamed (the one step that moves it), then the old names are removed.
+  // A start after a kill on the way finishes or undoes the move
+  // (finishCutMoves). Where the folder cannot link, they are renamed after it.
+  std::vector<std::string> linked, left;
+  if (database) {
+    for (const char* j : kJournalSuffixes) {
+      if (!taken(name + j)) continue;
+      if (linkat(AT_FDCWD, eng::documentsPath(name + j).c_str(), AT_FDCWD, eng::documentsPath(to + j).c_str(), 0) == 0)
+        linked.push_back(name + j);
+      else
+        left.push_back(j);
+    }
+  }
   std::error_code ec;
   fs::rename(eng::documentsPath(name), eng::documentsPath(to), ec);
   if (ec) {
     eng::logLine(name + ": cannot be moved aside: " + ec.message());
-  } else if (database) {
-    for (const char* j : kJournalSuffixes) {
-      if (taken(name + j)) fs::rename(eng::documentsPath(name + j), eng::documentsPath(to + j), ec);
+    for (const std::string& l : linked) fs::remove(eng::documentsPath(to + l.substr(name.size())), ec);
+    if (database) Db::reopenAll();
+    return "";
+  }
+  std::error_code sideEc;
+  for (const std::string& l : linked) fs::remove(eng::documentsPath(l), sideEc);
+  for (const std::string& j : left) fs::rename(eng::documentsPath(name + j), eng::documentsPath(to + j), sideEc);
+  if (database) Db::reopenAll();
+  return to;
+}
+
+// A move of data.db aside that a kill cut short left a side file under two
+// names (one file, linked): under the damaged name only while data.db was not
+// moved yet (the link is dropped; the move starts again if it must), under
+// the live name too once it was (the live name is dropped, so the new
+// database never takes the old one's log).
+void finishCutMoves() {
+  const std::string db = kDatabaseFile;
+  const std::string damaged = db + ".damaged";
+  std::error_code ec;
+  fs::directory_iterator it(eng::documentsDir(), ec), end;
+  std::vector<std::string> names;
+  for (; !ec && it != end; it.increment(ec)) names.push_back(it->path().filename().string());
+  struct stat live {}, other {};
+  for (const char* j : kJournalSuffixes) {
+    const std::string side = db + j;
+    if (lstat(eng::documentsPath(side).c_str(), &live) != 0 || !S_ISREG(live.st_mode) || live.st_nlink < 2) continue;
+    for (const std::string& n : names) {
+      if (n.size() <= side.size() || n.rfind(damaged, 0) != 0 || n.compare(n.size() - std::strlen(j), std::strlen(j), j) != 0)
+        continue;
+      if (lstat(eng::documentsPath(n).c_str(), &other) != 0 || other.st_ino != live.st_ino || other.st_dev != live.st_dev)
+        continue;
+      const std::string owner = n.substr(0, n.size() - std::strlen(j));
+      if (!taken(db)) fs::remove(eng::documentsPath(side), ec);
+      else if (!taken(owner)) fs::remove(eng::documentsPath(n), ec);
     }
   }
-  if (database) Db::reopenAll();
-  return ec ? "" : to;
 }
 
 // A temporary file of a save that was cut short (".level.txt.tmpA1b2C3").
@@ -407,6 +453,7 @@ void prepareSavedFiles() {
   if (eng::documentsDir().empty()) return;
   const std::string db = kDatabaseFile;
   const bool sideFilesBefore = taken(db + "-wal") || taken(db + "-shm");
+  finishCutMoves();
   removeStaleTempFiles();
   setAsideLinks();
   setAsideDamagedDatabase();

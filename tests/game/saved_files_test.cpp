@@ -217,6 +217,34 @@ TEST_F(SavedFiles, EveryDamagedCopyIsKept) {
   expectFreshDatabase();
 }
 
+// Setting a damaged data.db aside moves its log with it. A kill on the way
+// leaves the log under both names (linked); the next start finishes the
+// move, so the copy kept keeps its log and the new database never takes it.
+TEST_F(SavedFiles, AMoveAsideCutShortByAKillKeepsTheLogWithTheDatabase) {
+  const std::string damaged(120, 'x'), log = "log of the damaged one";
+  for (bool renamed : {false, true}) {
+    SCOPED_TRACE(renamed ? "killed after the rename" : "killed before the rename");
+    startToMenu();
+    stopApp();
+    for (const auto& e : fs::directory_iterator(dataDir)) fs::remove_all(e.path());
+    const std::string owner = renamed ? "data.db.damaged" : "data.db";
+    putDoc(owner, damaged);
+    putDoc(owner + "-wal", log);
+    fs::create_hard_link(docPath(owner + "-wal"), docPath(renamed ? "data.db-wal" : "data.db.damaged-wal"));
+    startToMenu();
+    EXPECT_EQ(docText("data.db.damaged"), damaged);
+    EXPECT_FALSE(docExists("data.db.damaged.1"));
+    EXPECT_EQ(docText("data.db-wal").find(log), std::string::npos);
+    expectFreshDatabase();
+    stopApp();
+    // (Before the rename, the start's check opens the damaged file with its
+    // log, as SQLite will, and SQLite drops a log that is no log.)
+    if (renamed) {
+      EXPECT_EQ(docText("data.db.damaged-wal"), log);
+    }
+  }
+}
+
 TEST_F(SavedFiles, LinksAreNeverFollowedButSetAsideAsLinks) {
   startToMenu();
   // A game with progress 17, moved out of the data folder, and links to it.
