@@ -11,11 +11,16 @@
 // saved is always read); every commit lands there at once and is handed, as
 // its statements, to the save writer (engine/saves.h), which makes them one
 // durable transaction on the file (write-ahead log, data.db-wal) before the
-// files saved in the same frame. A file that cannot be written, or that
-// another program holds, leaves the statements with the writer, and the
-// files saved behind them wait too: it tries again while the game runs, and
-// waits a bounded time at the end; what has not landed then is given up with
-// the files behind it (one console line). The log is folded back into
+// files saved in the same frame. A transaction lands only when each of its
+// statements runs on the file and changes as many rows there as it did in
+// the copy. A file that cannot be written, that another program holds, or
+// that refuses or undoes a change, leaves the statements with the writer,
+// and the files saved behind them wait too: it tries again while the game
+// runs, and waits a bounded time at the end; what has not landed then is
+// given up with the files behind it (one console line). A file that lost its
+// tables or rows while the game ran (removed, replaced) gets them again from
+// what it last held, kept beside the copy; the writer never makes the file
+// but on purpose. The log is folded back into
 // data.db by SQLite on the writer, and when the game ends.
 #pragma once
 
