@@ -23,17 +23,10 @@ namespace lvl {
 constexpr double kRoadArtTop = 227;
 
 // Leaves out the part of an upright picture below the road's top outline;
-// false for a turned picture, which is left whole.
-inline bool cutAtRoad(eng::Image& img) {
-  if (img.rotation != 0) return false;
-  double ys = std::abs(img.yScale);
-  if (ys <= 0) return false;
-  // The picture's lower edge in its parent, whatever its reference point.
-  double bottom = img.y + (img.height() - img.refY()) * ys;
-  double cut = (bottom - kRoadArtTop) / ys;
-  img.cropBottom = std::clamp(cut, 0.0, img.height());
-  return true;
-}
+// false for a turned picture, which is left whole. A milestone drawn before
+// the picture that stands behind it is cut there too, so that its foot does
+// not show below the picture.
+bool cutAtRoad(eng::Image& img);
 
 struct ShapeArt {
   std::string file;

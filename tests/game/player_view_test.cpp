@@ -340,11 +340,24 @@ TEST_F(PlayerView, PlankPictureStaysUnderThePlatformsTopLine) {
 
 // A ramp or block picture drawn over the road stops at the road's top
 // outline: no ramp, start slope or block after the road pictures shows
-// anything below y 227.
+// anything below y 227, and no milestone drawn before such a picture and
+// standing behind it shows its foot below the picture either (the road shows
+// there). Each case names the milestones that stand behind one.
 TEST_F(PlayerView, RampAndBlockPicturesStandOnTheRoad) {
-  for (int n : {13, 25, 28, 29, 30, 33, 34, 37, 38, 43, 45, 48}) {
-    SCOPED_TRACE(testing::Message() << "level " << n);
-    enterLevel(n);
+  struct Case {
+    int level;
+    std::vector<double> hidden;  // the milestones behind a picture
+  };
+  const Case cases[] = {
+      {13, {}}, {25, {400}},  {28, {1840}}, {29, {400}}, {30, {880, 1360}}, {33, {1360, 2320, 2800}},
+      {34, {}}, {37, {1360}}, {38, {}},     {43, {400}}, {45, {}},          {48, {}},
+  };
+  auto drawnBottom = [](const eng::Image* img) {
+    return img->y + (img->height() / 2 - img->cropBottom) * std::abs(img->yScale);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level);
+    enterLevel(c.level);
     int road = worldIndex([](eng::DisplayObject* o) {
       if (o->kind() != eng::Kind::Image) return false;
       const auto& f = static_cast<eng::Image*>(o)->file();
@@ -352,6 +365,7 @@ TEST_F(PlayerView, RampAndBlockPicturesStandOnTheRoad) {
     });
     ASSERT_GE(road, 0);
     int ramps = 0;
+    std::vector<double> hidden;
     for (int i = road; i < v()->world->numChildren(); ++i) {
       auto* o = v()->world->child(i).get();
       if (o->kind() != eng::Kind::Image || o->rotation != 0) continue;
@@ -359,14 +373,25 @@ TEST_F(PlayerView, RampAndBlockPicturesStandOnTheRoad) {
       const std::string& f = img->file();
       if (f != "slope.png" && f != "slope-4.png" && f != "slope19.png" && lvl::blockTopLine(f) < 0) continue;
       double ys = std::abs(img->yScale);
-      double bottom = img->y + (img->height() / 2 - img->cropBottom) * ys;
       if (img->y - img->height() / 2 * ys > lvl::kRoadArtTop) continue;
       ++ramps;
-      EXPECT_LE(bottom, lvl::kRoadArtTop + 1e-6) << "the picture at x " << img->x;
+      EXPECT_LE(drawnBottom(img), lvl::kRoadArtTop + 1e-6) << "the picture at x " << img->x;
+      if (img->y + img->height() / 2 * ys < lvl::kRoadArtTop) continue;  // clear of the road
+      double half = img->width() / 2 * std::abs(img->xScale);
+      for (int k = road; k < i; ++k) {
+        auto* m = v()->world->child(k).get();
+        if (m->kind() != eng::Kind::Image || static_cast<eng::Image*>(m)->file() != "mile-stone.png") continue;
+        if (std::abs(m->x - img->x) >= half + m->width() / 2) continue;
+        EXPECT_LE(drawnBottom(static_cast<eng::Image*>(m)), lvl::kRoadArtTop + 1e-6)
+            << "the foot of the milestone at x " << m->x << " below the picture at x " << img->x;
+        if (std::find(hidden.begin(), hidden.end(), m->x) == hidden.end()) hidden.push_back(m->x);
+      }
     }
-    if (n != 13) {
+    if (c.level != 13) {
       EXPECT_GE(ramps, 1);  // level 13 draws its ramp under the road
     }
+    std::sort(hidden.begin(), hidden.end());
+    EXPECT_EQ(hidden, c.hidden);
   }
 }
 
