@@ -4,7 +4,8 @@
 // defaults, and drawn at its Place of the world build. picAt names the layer:
 // "floor" (after the floor rectangles, under the road images), "road" (after
 // the road images, under the milestones) or "ground" (after the milestones).
-// art false leaves the picture out (a sheet that draws it itself).
+// art false leaves the picture out (a sheet that draws it itself); picCutAtRoad
+// true cuts an upright picture drawn over the road off at its top outline.
 #pragma once
 
 #include <algorithm>
@@ -34,6 +35,7 @@ struct ShapeArt {
   double xScale = 1, yScale = 1, rotation = 0;
   Place at = Place::AfterGround;
   bool on = true;
+  bool cut = false;  // cut off at the road's top outline
 
   // Reads the picture's parameters; the fields hold the shape's defaults.
   void read(Params& p, const std::string& prefix = "pic") {
@@ -51,6 +53,8 @@ struct ShapeArt {
     else if (layer == "road") at = Place::AfterRoad;
     else if (layer == "ground") at = Place::AfterGround;
     else p.fail(prefix + "At must be \"floor\", \"road\" or \"ground\"");
+    cut = p.flag(prefix + "CutAtRoad", cut);
+    if (cut && rotation != 0) p.fail(prefix + "CutAtRoad needs an upright picture");
     if (on && file.empty()) p.fail("parameter '" + prefix + "File' is empty");
   }
 
@@ -64,6 +68,7 @@ struct ShapeArt {
     img->yScale = yScale;
     img->rotation = rotation;
     img->name = name;
+    if (cut) cutAtRoad(*img);
     return img;
   }
 };

@@ -339,17 +339,17 @@ TEST_F(PlayerView, PlankPictureStaysUnderThePlatformsTopLine) {
 }
 
 // A ramp or block picture drawn over the road stops at the road's top
-// outline: no ramp, start slope or block after the road pictures shows
-// anything below y 227, and no milestone drawn before such a picture and
-// standing behind it shows its foot below the picture either (the road shows
-// there). Each case names the milestones that stand behind one.
+// outline: no ramp, start slope (level 33's rippled one too) or block after
+// the road pictures shows anything below y 227, and no milestone drawn before
+// such a picture and standing behind it shows its foot below the picture
+// either (the road shows there). Each case names the milestones behind one.
 TEST_F(PlayerView, RampAndBlockPicturesStandOnTheRoad) {
   struct Case {
     int level;
     std::vector<double> hidden;  // the milestones behind a picture
   };
   const Case cases[] = {
-      {13, {}}, {25, {400}},  {28, {1840}}, {29, {400}}, {30, {880, 1360}}, {33, {1360, 2320, 2800}},
+      {13, {}}, {25, {400}},  {28, {1840}}, {29, {400}}, {30, {880, 1360}}, {33, {400, 1360, 2320, 2800}},
       {34, {}}, {37, {1360}}, {38, {}},     {43, {400}}, {45, {}},          {48, {}},
   };
   auto drawnBottom = [](const eng::Image* img) {
@@ -371,7 +371,9 @@ TEST_F(PlayerView, RampAndBlockPicturesStandOnTheRoad) {
       if (o->kind() != eng::Kind::Image || o->rotation != 0) continue;
       auto* img = static_cast<eng::Image*>(o);
       const std::string& f = img->file();
-      if (f != "slope.png" && f != "slope-4.png" && f != "slope19.png" && lvl::blockTopLine(f) < 0) continue;
+      if (f != "slope.png" && f != "slope-4.png" && f != "slope19.png" && f != "slope_33-4.png" &&
+          lvl::blockTopLine(f) < 0)
+        continue;
       double ys = std::abs(img->yScale);
       if (img->y - img->height() / 2 * ys > lvl::kRoadArtTop) continue;
       ++ramps;
