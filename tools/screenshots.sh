@@ -17,6 +17,9 @@
 # pressed MS after entering the level (--wait, for the levels after it;
 # default 9000, after the longest opening). --at adds, for the levels after
 # it, a shot level-N-at-MS that many ms after Go (a moment of the run).
+# A level whose run depends on the moment of Go needs the wait to end as Go
+# shows: level 39's pendulum lets its first drive reach the crane only then
+# (--wait 2600 --at 5000 --level 39 93; with the default wait it fails).
 # Fails when the game reports a missing picture or sound on the way.
 set -euo pipefail
 cd "$(dirname "$0")/.."

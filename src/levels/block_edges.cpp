@@ -11,24 +11,33 @@ namespace {
 
 struct TileArt {
   const char* file;
-  double fileHeight;  // the file's own height in pixels
-  double topLine;     // of the picture's height
+  double artHeight;  // the height the art generator draws the tile at
+  double topLine;    // the middle of the top line, of the picture's height
+  double stroke;     // the top line's thickness at the art height
   bool neon;
 };
 
-// As the art generator draws them: the top outline 3 % of the height down
-// (4 % in the wide skin-4 plateau), 2.2 of the file's pixels thick.
+// As the art generator draws them: the dark top outline 3 % of the height
+// down, 2.2 thick. A skin tile's top line is the cyan line just under its
+// dark rim (rows 6 to 9 of the 140 of "slope_rect-4.png", 6 to 8 of the 116
+// of "slope_no_32-4.png"), 2 thick.
 constexpr TileArt kTiles[] = {
-    {"slope_rect.png", 60, 0.03, false},
-    {"slope_rect-4.png", 70, 0.03, true},
-    {"slope_no_32.png", 120, 0.03, false},
-    {"slope_no_32-4.png", 77, 0.04, true},
+    {"slope_rect.png", 60, 0.03, 2.2, false},
+    {"slope_rect-4.png", 70, 8.0 / 140, 2.0, true},
+    {"slope_no_32.png", 120, 0.03, 2.2, false},
+    {"slope_no_32-4.png", 77, 7.5 / 116, 2.0, true},
 };
-constexpr double kTopStroke = 2.2;  // in the file's pixels
 
 constexpr eng::Color kInk{31, 27, 46, 1};
 constexpr eng::Color kNeonCore{39, 232, 255, 1};
-constexpr eng::Color kNeonGlow{39, 232, 255, 0.35};
+// The glow around a skin face: wider and fainter strokes, each starting and
+// ending further in from the face's ends, so that it fades away from the
+// line on every side (as the pictures' blurred glows do).
+struct GlowStroke {
+  double width;  // times the face's width
+  double alpha;
+};
+constexpr GlowStroke kNeonGlow[] = {{3.8, 0.06}, {3.0, 0.09}, {2.3, 0.13}, {1.7, 0.18}};
 
 // Where a tile stands in its group: its drawn rectangle and its top line.
 struct Placed {
@@ -51,7 +60,7 @@ std::optional<Placed> placed(eng::Image* img) {
     double drawnH = p.bottom - p.top;
     p.bottom -= img->cropBottom * std::abs(img->yScale);  // a tile cut off at the road ends there
     p.line = p.top + drawnH * t.topLine;
-    p.stroke = kTopStroke * drawnH / t.fileHeight;
+    p.stroke = t.stroke * drawnH / t.artHeight;
     return p;
   }
   return std::nullopt;
@@ -74,18 +83,24 @@ void addFace(eng::Group& world, const Placed& t, bool leftEnd, double y1, int af
   // draws softened), so no corner pokes out above the block.
   double y0 = t.line - t.stroke / 2 + width / 2 + 0.4;
   if (y1 <= y0) return;
-  auto line = [&](double w, const eng::Color& c) {
-    auto l = std::make_shared<eng::Line>(x, y0, x, y1);
+  // A stroke of width w whose square ends lie `in` inside the face's ends.
+  auto line = [&](double w, const eng::Color& c, double in) {
+    double a = y0 - width / 2 + in + w / 2, b = y1 + width / 2 - in - w / 2;
+    if (b <= a) return;
+    auto l = std::make_shared<eng::Line>(x, a, x, b);
     l->lineWidth = w;
     l->color = c;
     l->name = "blockFace";
     world.insert(++after, l);
   };
   if (t.neon) {
-    line(width * 2.5, kNeonGlow);
-    line(width, kNeonCore);
+    for (const auto& g : kNeonGlow) {
+      double w = width * g.width;
+      line(w, eng::Color{kNeonCore.r, kNeonCore.g, kNeonCore.b, g.alpha}, (w - width) / 2);
+    }
+    line(width, kNeonCore, 0);
   } else {
-    line(width, kInk);
+    line(width, kInk, 0);
   }
 }
 

@@ -33,7 +33,8 @@ Sheet level33Sheet() {
   };
   s.items = {
       ItemUse::of("raised_start", {{"y", 103}}),  // resting on the start platform
-      ItemUse::of("rough_slope", {{"form", "descend"}, {"picAt", "ground"}}),  // 355 .. 839.4
+      // 355 .. 839.4; its picture over the road too, cut off there like the platform's.
+      ItemUse::of("rough_slope", {{"form", "descend"}, {"picAt", "ground"}, {"picCutAtRoad", true}}),
       // The up ramp on the deck, (1530, 165) to (1680, 120); its picture is
       // drawn with the others below. CollisionSound at 1537.
       ItemUse::of("up_ramp", {{"x0", 1530}, {"b", 190}, {"d", 1.5}, {"e", 230}, {"art", false}}),

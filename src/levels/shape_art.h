@@ -4,7 +4,8 @@
 // defaults, and drawn at its Place of the world build. picAt names the layer:
 // "floor" (after the floor rectangles, under the road images), "road" (after
 // the road images, under the milestones) or "ground" (after the milestones).
-// art false leaves the picture out (a sheet that draws it itself).
+// art false leaves the picture out (a sheet that draws it itself); picCutAtRoad
+// true cuts an upright picture drawn over the road off at its top outline.
 #pragma once
 
 #include <algorithm>
@@ -23,17 +24,10 @@ namespace lvl {
 constexpr double kRoadArtTop = 227;
 
 // Leaves out the part of an upright picture below the road's top outline;
-// false for a turned picture, which is left whole.
-inline bool cutAtRoad(eng::Image& img) {
-  if (img.rotation != 0) return false;
-  double ys = std::abs(img.yScale);
-  if (ys <= 0) return false;
-  // The picture's lower edge in its parent, whatever its reference point.
-  double bottom = img.y + (img.height() - img.refY()) * ys;
-  double cut = (bottom - kRoadArtTop) / ys;
-  img.cropBottom = std::clamp(cut, 0.0, img.height());
-  return true;
-}
+// false for a turned picture, which is left whole. A milestone drawn before
+// the picture that stands behind it is cut there too, so that its foot does
+// not show below the picture.
+bool cutAtRoad(eng::Image& img);
 
 struct ShapeArt {
   std::string file;
@@ -41,6 +35,7 @@ struct ShapeArt {
   double xScale = 1, yScale = 1, rotation = 0;
   Place at = Place::AfterGround;
   bool on = true;
+  bool cut = false;  // cut off at the road's top outline
 
   // Reads the picture's parameters; the fields hold the shape's defaults.
   void read(Params& p, const std::string& prefix = "pic") {
@@ -58,6 +53,8 @@ struct ShapeArt {
     else if (layer == "road") at = Place::AfterRoad;
     else if (layer == "ground") at = Place::AfterGround;
     else p.fail(prefix + "At must be \"floor\", \"road\" or \"ground\"");
+    cut = p.flag(prefix + "CutAtRoad", cut);
+    if (cut && rotation != 0) p.fail(prefix + "CutAtRoad needs an upright picture");
     if (on && file.empty()) p.fail("parameter '" + prefix + "File' is empty");
   }
 
@@ -71,6 +68,7 @@ struct ShapeArt {
     img->yScale = yScale;
     img->rotation = rotation;
     img->name = name;
+    if (cut) cutAtRoad(*img);
     return img;
   }
 };

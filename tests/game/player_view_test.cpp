@@ -46,6 +46,9 @@ struct Pixels {
   }
 };
 
+// The skin levels' cyan (their outlines and top lines).
+bool isCyan(const Uint8* p) { return p[0] < 140 && p[1] > 170 && p[2] > 200; }
+
 // Whether every pixel of the picture file in the given part (fractions of its
 // width and height, [x0, x1) x [y0, y1)) is fully transparent.
 bool transparentPart(const std::string& file, double x0, double x1, double y0, double y1) {
@@ -238,8 +241,8 @@ TEST_F(PlayerView, BlockEndsAndStepsOutlinedFlushJoinsNot) {
       {43, {{1465, 0, 0}, {2195, 0, 0}}},  // the hill's join, the plateau beside its mirror image
       {45, {{805, 175, 230}, {1315, 175, 230}, {1500, 140, 230}}},
       {47, {{1870, 101, 240}, {1170, 0, 0}, {1450, 0, 0}}},  // the cliff; the bridge and the kicker
-      {48, {{1005, 126, 230}, {1505, 126, 147}, {1705, 149, 172}, {1905, 173, 191}, {2105, 192, 210},
-            {2305, 212, 228}}},
+      {48, {{1005, 127.7, 230}, {1505, 127.7, 150}, {1705, 150.1, 174}, {1905, 174, 192.8}, {2105, 192.8, 211.7},
+            {2305, 211.7, 228}}},  // from the cyan top lines' middles
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level);
@@ -248,18 +251,18 @@ TEST_F(PlayerView, BlockEndsAndStepsOutlinedFlushJoinsNot) {
       SCOPED_TRACE(testing::Message() << "the end at x " << e.x);
       bool wanted = e.from < e.to;
       int found = 0;
+      double y0 = 1e9, y1 = -1e9;  // what the strokes there cover together
       for (auto* f : faces()) {
         eng::Bounds b = f->contentBounds();
-        double x = f->x, y0 = f->y + b.yMin, y1 = f->y + b.yMax;
-        if (std::abs(x - e.x) > 2) continue;
+        if (std::abs(f->x - e.x) > 2) continue;
         ++found;
-        if (wanted) {
-          EXPECT_LE(y0, e.from);
-          EXPECT_GE(y1, e.to);
-        }
+        y0 = std::min(y0, f->y + b.yMin);
+        y1 = std::max(y1, f->y + b.yMax);
       }
       if (wanted) {
         EXPECT_GE(found, 1) << "no outline";
+        EXPECT_LE(y0, e.from);
+        EXPECT_GE(y1, e.to);
       } else {
         EXPECT_EQ(found, 0) << "an outline where the pictures run on";
       }
@@ -268,19 +271,24 @@ TEST_F(PlayerView, BlockEndsAndStepsOutlinedFlushJoinsNot) {
 }
 
 // On the screen: the outline of a step's face and of a free end is dark (in
-// the skin level cyan) a point inside the upper block's edge, and the flush
-// join of level 35's two tiles is no darker than the tiles beside it.
+// the skin levels cyan) a point inside the upper block's edge, and the flush
+// join of level 35's two tiles is no darker than the tiles beside it. A skin
+// face starts at the tile's cyan top line (cyan all the way from that line's
+// top down), nothing of it or its glow shows above that line, and its glow
+// fades away from the block's end.
 TEST_F(PlayerView, BlockOutlinesOnTheScreen) {
   struct Case {
     int level;
     double x, y;  // world point of the edge
     int inward;   // -1: the block lies left of x, +1: right of it
     enum { Ink, Neon, None } expect;
+    bool open = false;  // nothing stands in front of the end's outside at y
   };
   const Case cases[] = {
-      {28, 1805, 177, -1, Case::Ink},  {45, 805, 200, +1, Case::Ink},   {47, 1870, 160, +1, Case::Ink},
-      {31, 100, 190, +1, Case::Ink},   {48, 1705, 160, -1, Case::Neon}, {48, 2305, 220, -1, Case::Neon},
-      {35, 930, 205, -1, Case::None},
+      {28, 1805, 177, -1, Case::Ink},        {45, 805, 200, +1, Case::Ink},
+      {47, 1870, 160, +1, Case::Ink},        {31, 100, 190, +1, Case::Ink},
+      {48, 1705, 160, -1, Case::Neon, true}, {48, 2305, 220, -1, Case::Neon},  // a milestone before it
+      {33, 100, 150, +1, Case::Neon, true},  {35, 930, 205, -1, Case::None},
   };
   int entered = 0;
   for (const auto& c : cases) {
@@ -296,7 +304,40 @@ TEST_F(PlayerView, BlockOutlinesOnTheScreen) {
     if (c.expect == Case::Ink) {
       EXPECT_LT(s.luminance(px, py), 0.25) << "rgb " << +p[0] << "," << +p[1] << "," << +p[2];
     } else if (c.expect == Case::Neon) {
-      EXPECT_TRUE(p[0] < 140 && p[1] > 170 && p[2] > 200) << "rgb " << +p[0] << "," << +p[1] << "," << +p[2];
+      EXPECT_TRUE(isCyan(p)) << "rgb " << +p[0] << "," << +p[1] << "," << +p[2];
+      // The tile's top line, read up from the point in a column well inside
+      // the block.
+      int in = 480 + 24 * c.inward, top = py;
+      while (top > 0 && !isCyan(s.at(in, top))) --top;
+      while (top > 0 && isCyan(s.at(in, top - 1))) --top;
+      ASSERT_GT(top, py - 60) << "no cyan top line above the point";
+      int gap = top;
+      while (gap <= py && isCyan(s.at(px, gap))) ++gap;
+      EXPECT_GT(gap, py) << "the face not cyan at screen y " << gap << " below the top line at " << top;
+      for (auto* f : faces()) f->isVisible = false;
+      Pixels bare = screenAround(c.x);
+      for (auto* f : faces()) f->isVisible = true;
+      int above = 0, ax = 0, ay = 0;
+      for (int y = top - 12; y < top; ++y)
+        for (int x = 470; x <= 490; ++x) {
+          const Uint8 *a = s.at(x, y), *b = bare.at(x, y);
+          if (std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])}) <= 6) continue;
+          if (above++ == 0) {
+            ax = x;
+            ay = y;
+          }
+        }
+      EXPECT_EQ(above, 0) << "the face shows above the top line at " << top << ", first at (" << ax << ", " << ay << ")";
+      // Outside the block's end the glow adds less light the further out.
+      auto glow = [&](int out) {
+        int x = 480 - out * c.inward;
+        return s.luminance(x, py) - bare.luminance(x, py);
+      };
+      if (c.open) {
+        EXPECT_GT(glow(1), glow(3));
+        EXPECT_GT(glow(3), glow(5));
+        EXPECT_GT(glow(5), 0);
+      }
     } else {
       double darkest = 1, beside = 0;
       for (int dx = -3; dx <= 3; ++dx) darkest = std::min(darkest, s.luminance(480 + dx, py));
@@ -339,12 +380,25 @@ TEST_F(PlayerView, PlankPictureStaysUnderThePlatformsTopLine) {
 }
 
 // A ramp or block picture drawn over the road stops at the road's top
-// outline: no ramp, start slope or block after the road pictures shows
-// anything below y 227.
+// outline: no ramp, start slope (level 33's rippled one too) or block after
+// the road pictures shows anything below y 227, and no milestone drawn before
+// such a picture and standing behind it shows its foot below the picture
+// either (the road shows there). Each case names the milestones behind one.
 TEST_F(PlayerView, RampAndBlockPicturesStandOnTheRoad) {
-  for (int n : {13, 25, 28, 29, 30, 33, 34, 37, 38, 43, 45, 48}) {
-    SCOPED_TRACE(testing::Message() << "level " << n);
-    enterLevel(n);
+  struct Case {
+    int level;
+    std::vector<double> hidden;  // the milestones behind a picture
+  };
+  const Case cases[] = {
+      {13, {}}, {25, {400}},  {28, {1840}}, {29, {400}}, {30, {880, 1360}}, {33, {400, 1360, 2320, 2800}},
+      {34, {}}, {37, {1360}}, {38, {}},     {43, {400}}, {45, {}},          {48, {}},
+  };
+  auto drawnBottom = [](const eng::Image* img) {
+    return img->y + (img->height() / 2 - img->cropBottom) * std::abs(img->yScale);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level);
+    enterLevel(c.level);
     int road = worldIndex([](eng::DisplayObject* o) {
       if (o->kind() != eng::Kind::Image) return false;
       const auto& f = static_cast<eng::Image*>(o)->file();
@@ -352,21 +406,35 @@ TEST_F(PlayerView, RampAndBlockPicturesStandOnTheRoad) {
     });
     ASSERT_GE(road, 0);
     int ramps = 0;
+    std::vector<double> hidden;
     for (int i = road; i < v()->world->numChildren(); ++i) {
       auto* o = v()->world->child(i).get();
       if (o->kind() != eng::Kind::Image || o->rotation != 0) continue;
       auto* img = static_cast<eng::Image*>(o);
       const std::string& f = img->file();
-      if (f != "slope.png" && f != "slope-4.png" && f != "slope19.png" && lvl::blockTopLine(f) < 0) continue;
+      if (f != "slope.png" && f != "slope-4.png" && f != "slope19.png" && f != "slope_33-4.png" &&
+          lvl::blockTopLine(f) < 0)
+        continue;
       double ys = std::abs(img->yScale);
-      double bottom = img->y + (img->height() / 2 - img->cropBottom) * ys;
       if (img->y - img->height() / 2 * ys > lvl::kRoadArtTop) continue;
       ++ramps;
-      EXPECT_LE(bottom, lvl::kRoadArtTop + 1e-6) << "the picture at x " << img->x;
+      EXPECT_LE(drawnBottom(img), lvl::kRoadArtTop + 1e-6) << "the picture at x " << img->x;
+      if (img->y + img->height() / 2 * ys < lvl::kRoadArtTop) continue;  // clear of the road
+      double half = img->width() / 2 * std::abs(img->xScale);
+      for (int k = road; k < i; ++k) {
+        auto* m = v()->world->child(k).get();
+        if (m->kind() != eng::Kind::Image || static_cast<eng::Image*>(m)->file() != "mile-stone.png") continue;
+        if (std::abs(m->x - img->x) >= half + m->width() / 2) continue;
+        EXPECT_LE(drawnBottom(static_cast<eng::Image*>(m)), lvl::kRoadArtTop + 1e-6)
+            << "the foot of the milestone at x " << m->x << " below the picture at x " << img->x;
+        if (std::find(hidden.begin(), hidden.end(), m->x) == hidden.end()) hidden.push_back(m->x);
+      }
     }
-    if (n != 13) {
+    if (c.level != 13) {
       EXPECT_GE(ramps, 1);  // level 13 draws its ramp under the road
     }
+    std::sort(hidden.begin(), hidden.end());
+    EXPECT_EQ(hidden, c.hidden);
   }
 }
 
@@ -523,25 +591,36 @@ TEST(PictureJoins, HillPictureEndsOnThePlateausLine) {
 
 // The block outlines start on a tile's top outline, which the level finds
 // from the tile's file: in each picture the middle of the dark rows near its
-// top is there (within about half a pixel of the file).
+// top is there, in a skin tile the middle of the cyan rows under its dark rim
+// (within about half a pixel of the file).
 TEST(PictureJoins, TileTopLinesWhereTheBlockOutlinesTakeThem) {
-  for (const char* file : {"slope_rect.png", "slope_rect-4.png", "slope_no_32.png", "slope_no_32-4.png"}) {
-    SCOPED_TRACE(file);
-    Pixels t(file);
+  struct Case {
+    const char* file;
+    bool neon;
+  };
+  for (const Case& c : {Case{"slope_rect.png", false}, Case{"slope_rect-4.png", true}, Case{"slope_no_32.png", false},
+                        Case{"slope_no_32-4.png", true}}) {
+    SCOPED_TRACE(c.file);
+    Pixels t(c.file);
     ASSERT_GT(t.h, 20);
     int x = t.w / 2;
     double darkest = 2;
     for (int y = 0; y < t.h / 5; ++y)
       if (t.at(x, y)[3] > 200) darkest = std::min(darkest, t.luminance(x, y));
+    auto onLine = [&](int y) {
+      const Uint8* p = t.at(x, y);
+      if (p[3] <= 200) return false;
+      return c.neon ? isCyan(p) : t.luminance(x, y) < darkest + 0.08;
+    };
     double sum = 0;
     int rows = 0;
     for (int y = 0; y < t.h / 5; ++y)
-      if (t.at(x, y)[3] > 200 && t.luminance(x, y) < darkest + 0.08) {
+      if (onLine(y)) {
         sum += y + 0.5;
         ++rows;
       }
     ASSERT_GT(rows, 0);
-    EXPECT_NEAR(sum / rows / t.h, lvl::blockTopLine(file), 0.6 / t.h) << "rows " << sum / rows << " of " << t.h;
+    EXPECT_NEAR(sum / rows / t.h, lvl::blockTopLine(c.file), 0.6 / t.h) << "rows " << sum / rows << " of " << t.h;
   }
 }
 
