@@ -464,8 +464,8 @@ int DbStore::apply() {
       if (rc != SQLITE_OK) return fault(rc);
       const std::int64_t rows = sqlite3_total_changes64(file) - before;
       if (rows != change.rows)
-        return refuse("a change made " + std::to_string(rows) + (rows == 1 ? " row" : " rows") + " of it, not " +
-                      std::to_string(change.rows));
+        return refuse("it changed " + std::to_string(rows) + (rows == 1 ? " row" : " rows") +
+                      " where the game's copy changed " + std::to_string(change.rows));
     }
   }
   eng::detail::saveStep("commit", path);
@@ -525,7 +525,9 @@ void DbStore::finish() {
       else if (refused) line = fileName(path) + " still refuses a change of this run (" + why + "): " + changes + " not saved";
       else line = fileName(path) + " cannot be written (" + why + "): " + changes + " not saved";
     }
-    eng::logLine(line + (also.empty() ? "" : ", nor what was saved behind them in " + also) + ".");
+    eng::logLine(line + (also.empty() ? "" : std::string(", nor what was saved behind ") + (left == 1 ? "it" : "them") +
+                                                 " in " + also) +
+                 ".");
   }
   std::lock_guard fileLock(fileMutex);
   closed = true;

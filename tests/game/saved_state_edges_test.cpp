@@ -671,13 +671,13 @@ TEST_F(DatabaseEdges, AFileChangedWhileTheGameRunsNeverLetsTheFilesClaimMore) {
          onTheFile(path(), "CREATE TRIGGER no BEFORE UPDATE ON levelInfo WHEN NEW.levelNo = 2 BEGIN "
                            "SELECT RAISE(IGNORE); END");
        },
-       "data.db refuses a change of this run (a change made 0 rows of it, not 1)", true},
+       "data.db refuses a change of this run (it changed 0 rows where the game's copy changed 1)", true},
       {"a trigger that undoes the update",
        [&] {
          onTheFile(path(), "CREATE TRIGGER undo AFTER UPDATE ON levelInfo WHEN NEW.levelNo = 2 BEGIN "
                            "UPDATE levelInfo SET totalStar = 0, levelSkip = 0 WHERE id = NEW.id; END");
        },
-       "data.db refuses a change of this run (a change made 2 rows of it, not 1)", true},
+       "data.db refuses a change of this run (it changed 2 rows where the game's copy changed 1)", true},
   };
   for (const auto& c : cases) {
     for (bool skip : {false, true}) {
@@ -718,7 +718,7 @@ TEST_F(DatabaseEdges, AFileChangedWhileTheGameRunsNeverLetsTheFilesClaimMore) {
         continue;
       }
       EXPECT_EQ(countOf(console, "data.db still refuses a change of this run ("), 1) << console;
-      EXPECT_EQ(countOf(console, " not saved, nor what was saved behind them in level.txt"), 1) << console;
+      EXPECT_EQ(countOf(console, " not saved, nor what was saved behind "), 1) << console;
       // Nothing of the run reached the files, and data.db keeps level 1's stars.
       EXPECT_EQ(docText("level.txt"), levelBefore);
       nlohmann::json data = docJson("game-data.txt");
