@@ -153,12 +153,14 @@ TEST_F(Install, TheGameRunsFromAMovedPrefixWithItsOwnArtAndAssetDirStillWins) {
   EXPECT_EQ(menu.err.find("missing asset"), std::string::npos) << menu.err;
   EXPECT_EQ(pngSize(work / "menu.png"), std::make_pair(480u, 320u));
 
-  // An asset folder given by hand is obeyed, even an empty one.
-  fs::create_directories(work / "no-art");
+  // An asset folder given by hand is obeyed: one picture missing there is
+  // drawn as its placeholder, though the installed folder has it.
+  fs::copy(moved / "share/tarvello", work / "own-art", fs::copy_options::recursive);
+  fs::remove(work / "own-art/loading_1.png");
   testsupport::writeFile(work / "loading.txt", "wait 100\nshot " + (work / "loading.png").string() + "\nquit\n");
-  auto bare = play(moved, {"--asset-dir", (work / "no-art").string(), "--script", (work / "loading.txt").string()});
-  EXPECT_EQ(bare.status, 0) << bare.err;
-  EXPECT_NE((bare.out + bare.err).find("missing asset: loading_1.png"), std::string::npos) << bare.out << bare.err;
+  auto own = play(moved, {"--asset-dir", (work / "own-art").string(), "--script", (work / "loading.txt").string()});
+  EXPECT_EQ(own.status, 0) << own.err;
+  EXPECT_NE((own.out + own.err).find("missing asset: loading_1.png"), std::string::npos) << own.out << own.err;
 }
 
 // Checked when the validators are there (tools/setup.sh --test installs them).
