@@ -326,6 +326,13 @@ int runApp(const AppOptions& opt, const std::function<void()>& start) {
       return 1;
     }
   }
+  // The window's display is opened before the game starts, so that a display
+  // that cannot serve leaves the saved files as they were.
+  std::string noVideo;
+  if (!opt.headless && !openVideo(opt, noVideo)) {
+    std::fprintf(stderr, "tarvello: %s\n", noVideo.c_str());
+    return 1;
+  }
   cfg.seed = opt.seed;
   cfg.trace = opt.trace;
   if (!opt.headless) cfg.startEpoch = static_cast<std::int64_t>(std::time(nullptr));
