@@ -109,33 +109,43 @@ std::string dataDirProblem(const std::string& dir) {
   return "";
 }
 
-// The asset folder: where an install puts it beside the executable
-// (TARVELLO_INSTALLED_ASSETS, relative to the executable's folder), else an
-// "assets" folder next to the executable or above it (a build folder in the
-// source tree), else the source tree's own.
+namespace {
+
+// A build folder (CMake's, with its cache beside the executable) runs the
+// game from the source tree; an installed game never has one beside it.
+bool inBuildFolder(const fs::path& exeDir) {
+  std::error_code ec;
+  return !exeDir.empty() && fs::is_regular_file(exeDir / "CMakeCache.txt", ec);
+}
+
+}  // namespace
+
+// An installed game reads its assets from its own prefix only
+// (TARVELLO_INSTALLED_ASSETS, relative to the executable's folder), whether
+// or not they are there. A build folder reads the source tree's: the one it
+// was configured from, else the source tree above it (a tree that was moved).
 std::string findAssetDir() {
   std::error_code ec;
   fs::path exeDir = executableDir();
-  if (!exeDir.empty()) {
-    fs::path installed = (exeDir / TARVELLO_INSTALLED_ASSETS).lexically_normal();
-    if (fs::is_regular_file(installed / "settings.json", ec)) return installed.string();
-    for (fs::path d = exeDir; !d.empty(); d = d.parent_path()) {
-      if (fs::is_regular_file(d / "assets" / "settings.json", ec)) return (d / "assets").string();
-      if (d == d.root_path()) break;
-    }
+  if (exeDir.empty()) return "";
+  if (!inBuildFolder(exeDir)) return (exeDir / TARVELLO_INSTALLED_ASSETS).lexically_normal().string();
+  if (fs::is_regular_file(fs::path(TARVELLO_SOURCE_ASSETS) / "settings.json", ec)) return TARVELLO_SOURCE_ASSETS;
+  for (fs::path d = exeDir.parent_path(); !d.empty(); d = d.parent_path()) {
+    if (fs::is_regular_file(d / "CMakeLists.txt", ec) && fs::is_regular_file(d / "assets" / "settings.json", ec))
+      return (d / "assets").string();
+    if (d == d.root_path()) break;
   }
   return TARVELLO_SOURCE_ASSETS;
 }
 
+// The same for the window's icon (empty when there is none).
 std::string findWindowIcon() {
   std::error_code ec;
   fs::path exeDir = executableDir();
-  if (!exeDir.empty()) {
-    fs::path installed = (exeDir / TARVELLO_INSTALLED_ICON).lexically_normal();
-    if (fs::is_regular_file(installed, ec)) return installed.string();
-  }
-  if (fs::is_regular_file(TARVELLO_SOURCE_ICON, ec)) return TARVELLO_SOURCE_ICON;
-  return "";
+  if (exeDir.empty()) return "";
+  fs::path icon = inBuildFolder(exeDir) ? fs::path(TARVELLO_SOURCE_ICON)
+                                        : (exeDir / TARVELLO_INSTALLED_ICON).lexically_normal();
+  return fs::is_regular_file(icon, ec) ? icon.string() : "";
 }
 
 // Never a shared fallback such as /tmp/<app>: another user of the machine
@@ -319,6 +329,11 @@ int runApp(const AppOptions& opt, const std::function<void()>& start) {
   cfg.assetDir = opt.assetDir;
   if (cfg.assetDir.empty()) {
     cfg.assetDir = findAssetDir();
+    if (cfg.assetDir.empty()) {
+      std::fprintf(stderr, "tarvello: cannot tell where the game is (/proc/self/exe cannot be read), so not where "
+                   "its assets are: choose their folder with --asset-dir DIR\n");
+      return 1;
+    }
     std::string why = assetDirProblem(cfg.assetDir);
     if (!why.empty()) {
       std::fprintf(stderr, "tarvello: cannot use the asset folder %s: %s (install the game again, or choose one "

@@ -52,11 +52,11 @@ std::string assetDirProblem(const std::string& dir);
 // Why a folder cannot serve for the saved files (it, or a folder on its
 // path, is not a folder), or empty when it can.
 std::string dataDirProblem(const std::string& dir);
-// The default asset folder: the installed one beside the executable, an
-// "assets" folder next to it or above it, else the source tree's.
+// The default asset folder: an installed game's own (beside its executable,
+// in its prefix), a build folder's the source tree's. Empty when the game
+// cannot tell where its executable is.
 std::string findAssetDir();
-// The window's icon: the installed icon theme's picture beside the
-// executable, else the source tree's (empty when neither is there).
+// The window's icon, found the same way (empty when it is not there).
 std::string findWindowIcon();
 
 // Starts the engine with the options, calls start() (the game's start-up),
