@@ -275,7 +275,8 @@ std::optional<int> probeMain(const eng::AppOptions& opt, std::ostream& out, std:
     }
   }
   auto usage = [&]() {
-    err << "usage: tarvello --headless --probe LEVEL METER [METER2] [--go-after MS[,MS2]]\n"
+    err << "tarvello: --probe needs a level and its meter values (see below)\n"
+        << "usage: tarvello --headless --probe LEVEL METER [METER2] [--go-after MS[,MS2]]\n"
         << "       tarvello --headless --probe LEVEL FROM-TO [--go-after MS]\n"
         << "       tarvello --headless --probe LEVEL METER FROM-TO   (a two-stage level's second drive)\n"
         << "LEVEL 1 to 50, meter values 0 (speed 150) to 150 (speed 0); --go-after presses Go MS\n"

@@ -284,8 +284,9 @@ TEST(CommandLine, EachMistakeIsOneLineWithItsStatusAndNothingStarts) {
   struct Case {
     std::vector<std::string> args;
     int status;
-    std::string said;  // the whole console: standard error, or standard output for status 0
+    std::string said;  // the console's first line: standard error, or standard output for status 0
     bool asRoot = true;  // root reads every folder whatever its permissions
+    int lines = 1;       // the probe's own usage follows its line
   };
   const std::vector<Case> cases{
       {{"--version"}, 0, std::string("tarvello ") + TARVELLO_VERSION + "\n"},
@@ -294,6 +295,8 @@ TEST(CommandLine, EachMistakeIsOneLineWithItsStatusAndNothingStarts) {
       {{"--headless", "level"}, 2, "tarvello: unexpected argument 'level' (see --help)\n"},
       {{"--headless", "--probe", "2", "100", "--fast"}, 2, "tarvello: unknown option '--fast' (see --help)\n"},
       {{"--headless", "--go-after", "100"}, 2, "tarvello: --go-after goes with --probe (see --help)\n"},
+      {{"--headless", "--probe", "level-2"}, 2, "tarvello: --probe needs a level and its meter values (see below)\n",
+       true, 6},
       {{"--headless", "--script", "/nonexistent/run.txt"}, 2,
        "tarvello: cannot read the script /nonexistent/run.txt: No such file or directory\n"},
       {{"--headless", "--script", dir.string()}, 2,
@@ -319,7 +322,9 @@ TEST(CommandLine, EachMistakeIsOneLineWithItsStatusAndNothingStarts) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     auto r = testsupport::runBinary(args, dir);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(c.status == 0 ? r.out : r.err, c.said);
+    const std::string& console = c.status == 0 ? r.out : r.err;
+    EXPECT_EQ(console.substr(0, console.find('\n') + 1), c.said);
+    EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), c.lines) << console;
     EXPECT_EQ(c.status == 0 ? r.err : r.out, "");
     EXPECT_FALSE(fs::exists(data));
   }
