@@ -1,7 +1,7 @@
 # Run by CPack between the install into its staging folder and the packing of
 # the .deb: lays the files out as Debian lays out a game. The program goes to
-# /usr/games (it finds its assets as ../share/tarvello from there as from
-# bin/), the menu entry is written again to start it there, and the package
+# /usr/games (it finds its assets in /usr/share/games/tarvello as
+# ../share/games/tarvello from there, as it does from bin/), the menu entry is written again to start it there, and the package
 # gets its copyright file and a changelog made from the version.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()

@@ -31,4 +31,7 @@ function(tarvello_install_desktop_entry template app_id executable destination w
   set(written "${work_dir}/${place}/${app_id}.desktop")
   tarvello_write_desktop_entry("${template}" "${app_id}" "${executable}" "${written}")
   file(INSTALL "${written}" DESTINATION "${destination}")
+  # file(INSTALL) adds the entry to the install's list of the files it wrote
+  # (install_manifest.txt), which is the install script's: hand it back.
+  set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()

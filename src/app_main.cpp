@@ -9,7 +9,7 @@
 #include "shell/scenes.h"
 
 int main(int argc, char** argv) {
-  eng::AppOptions opt = eng::parseOptions(argc, argv, "tarvello");
+  eng::AppOptions opt = eng::parseOptions(argc, argv, "tarvello", lvl::kProbeOptions);
   if (opt.help) {
     std::cout << eng::optionsHelp("tarvello")
               << "\nFor developers:\n"
@@ -21,10 +21,8 @@ int main(int argc, char** argv) {
               << "   takes one meter value from 119 to 127, the speeds its fifth picture accepts)\n";
     return 0;
   }
-  if (!opt.error.empty()) {
-    std::cerr << "tarvello: " << opt.error << "\n\n" << eng::optionsHelp("tarvello");
-    return 2;
-  }
+  // A bad command line, or --version, is answered before anything runs.
+  if (!opt.error.empty() || opt.version) return eng::runApp(opt, nullptr);
   // The developers' level probe (--probe LEVEL METER [METER2]).
   if (auto probe = lvl::probeMain(opt, std::cout, std::cerr)) return *probe;
   int rc = eng::runApp(opt, [] {

@@ -18,13 +18,17 @@ esac
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libbox2d-dev libsqlite3-dev nlohmann-json3-dev libbenchmark-dev
-  libcurl4-openssl-dev libssl-dev fonts-dejavu-core xvfb xauth
+  libbox2d-dev libsqlite3-dev nlohmann-json3-dev
+  libcurl4-openssl-dev libssl-dev fonts-dejavu-core
 )
-# The tests need GoogleTest; they check the installed desktop entry and
+# The tests need GoogleTest and a virtual display for the window tests (Xvfb,
+# with xauth for xvfb-run); they check the installed desktop entry and
 # metadata with these validators, start it with gio, and read the window's
-# class and icon with xprop and xwininfo.
-[ "$mode" = test ] && packages+=(libgtest-dev desktop-file-utils appstream libglib2.0-bin x11-utils)
+# class and icon with xprop and xwininfo. The benchmarks (tools/bench.sh)
+# need Google Benchmark.
+if [ "$mode" = test ]; then
+  packages+=(libgtest-dev xvfb xauth desktop-file-utils appstream libglib2.0-bin x11-utils libbenchmark-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,18 +2,22 @@
 #include "app.h"
 
 #include <SDL_hints.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -58,35 +62,90 @@ std::string homeFromUserDatabase() {
   return found->pw_dir;
 }
 
+// The whole of a file (a pipe too: a script may come from one), or nothing
+// with the system's reason in `why`.
+std::optional<std::string> readAll(const std::string& file, std::string& why) {
+  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) why = std::strerror(errno);
+    if (n <= 0) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  if (!why.empty()) return std::nullopt;
+  return text;
+}
+
 }  // namespace
 
-// The asset folder: where an install puts it beside the executable
-// (TARVELLO_INSTALLED_ASSETS, relative to the executable's folder), else an
-// "assets" folder next to the executable or above it (a build folder in the
-// source tree), else the source tree's own.
+std::string assetDirProblem(const std::string& dir) {
+  struct stat st {};
+  if (stat(dir.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+  // The settings are the first thing the game reads from it. Non-blocking:
+  // a pipe in its place is refused, not waited on.
+  int fd = open((fs::path(dir) / "settings.json").c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return errno == ENOENT ? "it holds none of the game's files (no settings.json)" : std::strerror(errno);
+  bool file = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  close(fd);
+  return file ? "" : "its settings.json is not a file";
+}
+
+std::string dataDirProblem(const std::string& dir) {
+  // A folder that is not there yet is made; one that cannot be written is
+  // played from as it is (said once the game starts).
+  struct stat st {};
+  bool there = stat(dir.c_str(), &st) == 0;
+  if ((there && !S_ISDIR(st.st_mode)) || (!there && errno == ENOTDIR)) return std::strerror(ENOTDIR);
+  return "";
+}
+
+namespace {
+
+// A build folder (CMake's, with its cache beside the executable) runs the
+// game from the source tree; an installed game never has one beside it.
+bool inBuildFolder(const fs::path& exeDir) {
+  std::error_code ec;
+  return !exeDir.empty() && fs::is_regular_file(exeDir / "CMakeCache.txt", ec);
+}
+
+}  // namespace
+
+// An installed game reads its assets from its own prefix only
+// (TARVELLO_INSTALLED_ASSETS, relative to the executable's folder), whether
+// or not they are there. A build folder reads the source tree's: the one it
+// was configured from, else the source tree above it (a tree that was moved).
 std::string findAssetDir() {
   std::error_code ec;
   fs::path exeDir = executableDir();
-  if (!exeDir.empty()) {
-    fs::path installed = (exeDir / TARVELLO_INSTALLED_ASSETS).lexically_normal();
-    if (fs::is_regular_file(installed / "settings.json", ec)) return installed.string();
-    for (fs::path d = exeDir; !d.empty(); d = d.parent_path()) {
-      if (fs::is_regular_file(d / "assets" / "settings.json", ec)) return (d / "assets").string();
-      if (d == d.root_path()) break;
-    }
+  if (exeDir.empty()) return "";
+  if (!inBuildFolder(exeDir)) return (exeDir / TARVELLO_INSTALLED_ASSETS).lexically_normal().string();
+  if (fs::is_regular_file(fs::path(TARVELLO_SOURCE_ASSETS) / "settings.json", ec)) return TARVELLO_SOURCE_ASSETS;
+  for (fs::path d = exeDir.parent_path(); !d.empty(); d = d.parent_path()) {
+    if (fs::is_regular_file(d / "CMakeLists.txt", ec) && fs::is_regular_file(d / "assets" / "settings.json", ec))
+      return (d / "assets").string();
+    if (d == d.root_path()) break;
   }
   return TARVELLO_SOURCE_ASSETS;
 }
 
+// The same for the window's icon (empty when there is none).
 std::string findWindowIcon() {
   std::error_code ec;
   fs::path exeDir = executableDir();
-  if (!exeDir.empty()) {
-    fs::path installed = (exeDir / TARVELLO_INSTALLED_ICON).lexically_normal();
-    if (fs::is_regular_file(installed, ec)) return installed.string();
-  }
-  if (fs::is_regular_file(TARVELLO_SOURCE_ICON, ec)) return TARVELLO_SOURCE_ICON;
-  return "";
+  if (exeDir.empty()) return "";
+  fs::path icon = inBuildFolder(exeDir) ? fs::path(TARVELLO_SOURCE_ICON)
+                                        : (exeDir / TARVELLO_INSTALLED_ICON).lexically_normal();
+  return fs::is_regular_file(icon, ec) ? icon.string() : "";
 }
 
 // Never a shared fallback such as /tmp/<app>: another user of the machine
@@ -105,11 +164,13 @@ std::string noDataDirMessage() {
          std::to_string(getuid()) + ".\nChoose one with --data-dir DIR (or set HOME or XDG_DATA_HOME).";
 }
 
-AppOptions parseOptions(int argc, char** argv, const std::string& appName) {
+AppOptions parseOptions(int argc, char** argv, const std::string& appName,
+                        const std::vector<std::string>& gameOptions) {
   AppOptions o;
   auto bad = [&o](const std::string& msg) {
     if (o.error.empty()) o.error = msg;
   };
+  bool afterGameOption = false;  // plain arguments belong to the game option before them
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     std::string value;
@@ -134,10 +195,17 @@ AppOptions parseOptions(int argc, char** argv, const std::string& appName) {
       out = argv[++i];
       return true;
     };
-    if (a == "--headless") {
+    const bool isOption = a.size() > 1 && a[0] == '-';
+    if (isOption) afterGameOption = false;
+    const bool isFlag = a == "--headless" || a == "--help" || a == "--version" || a == "--trace";
+    if (isFlag && hasInline) {
+      bad(a + " takes no value");
+    } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--trace") {
       o.trace = true;
     } else if (a == "--data-dir") {
@@ -153,14 +221,29 @@ AppOptions parseOptions(int argc, char** argv, const std::string& appName) {
       std::string v;
       if (takeValue(v) && (!parseInt(v, o.windowScale) || o.windowScale < 1 || o.windowScale > 8))
         bad("--scale needs a whole number from 1 to 8, not \"" + v + "\"");
-    } else {
-      // The game's own options (and anything after them) are left to it.
+    } else if (!isOption && afterGameOption) {
+      o.extra.push_back(a);
+    } else if (isOption && std::find(gameOptions.begin(), gameOptions.end(), a) != gameOptions.end()) {
+      // The game's own options (with their arguments) are left to it.
       o.extra.push_back(hasInline ? a + "=" + value : a);
+      afterGameOption = !hasInline;
+    } else if (isOption) {
+      bad("unknown option '" + std::string(argv[i]) + "' (see --help)");
+    } else {
+      bad("unexpected argument '" + a + "' (see --help)");
     }
   }
   // The window is played with the mouse; a script drives only the headless run.
   if (!o.script.empty() && !o.headless)
     bad("--script drives only a headless run: add --headless (the window is played with the mouse)");
+  if (!o.assetDir.empty()) {
+    std::string why = assetDirProblem(o.assetDir);
+    if (!why.empty()) bad("cannot use the asset folder " + o.assetDir + ": " + why);
+  }
+  if (!o.dataDir.empty()) {
+    std::string why = dataDirProblem(o.dataDir);
+    if (!why.empty()) bad("cannot use the data folder " + o.dataDir + ": " + why);
+  }
   if (o.dataDir.empty()) o.dataDir = defaultDataDir(appName);
   o.iconFile = findWindowIcon();
   return o;
@@ -195,6 +278,7 @@ std::string optionsHelp(const std::string& appName) {
     << "  --scale N         window size as a multiple of 480 x 320 (default 2)\n"
     << "  --asset-dir DIR   folder with the images and sounds (default: " << findAssetDir() << ")\n"
     << "  --help            show this text\n"
+    << "  --version         show the version\n"
     << "\n"
     << "Script commands (one a line, # starts a comment):\n"
     << "  wait MS | tap X Y | down X Y | move X Y | up X Y | back | suspend | resume\n"
@@ -207,8 +291,12 @@ int runApp(const AppOptions& opt, const std::function<void()>& start) {
     std::fputs(optionsHelp("tarvello").c_str(), stdout);
     return 0;
   }
+  if (opt.version) {
+    std::printf("tarvello %s\n", TARVELLO_VERSION);
+    return 0;
+  }
   if (!opt.error.empty()) {
-    std::fprintf(stderr, "%s\n\n%s", opt.error.c_str(), optionsHelp("tarvello").c_str());
+    std::fprintf(stderr, "tarvello: %s\n", opt.error.c_str());
     return 2;
   }
   // Without a display SDL would open an invisible window that nobody sees.
@@ -219,14 +307,13 @@ int runApp(const AppOptions& opt, const std::function<void()>& start) {
   }
   std::string scriptText;
   if (opt.headless && !opt.script.empty()) {
-    std::ifstream in(opt.script, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "cannot read the script %s\n", opt.script.c_str());
+    std::string why;
+    auto text = readAll(opt.script, why);
+    if (!text) {
+      std::fprintf(stderr, "tarvello: cannot read the script %s: %s\n", opt.script.c_str(), why.c_str());
       return 2;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    scriptText = ss.str();
+    scriptText = std::move(*text);
   }
   // SDL's own handlers would turn the signals into events that a headless
   // run never polls; ours reach both back ends through the frame loop.
@@ -239,7 +326,28 @@ int runApp(const AppOptions& opt, const std::function<void()>& start) {
     std::fprintf(stderr, "tarvello: %s\n", noDataDirMessage().c_str());
     return 1;
   }
-  cfg.assetDir = opt.assetDir.empty() ? findAssetDir() : opt.assetDir;
+  cfg.assetDir = opt.assetDir;
+  if (cfg.assetDir.empty()) {
+    cfg.assetDir = findAssetDir();
+    if (cfg.assetDir.empty()) {
+      std::fprintf(stderr, "tarvello: cannot tell where the game is (/proc/self/exe cannot be read), so not where "
+                   "its assets are: choose their folder with --asset-dir DIR\n");
+      return 1;
+    }
+    std::string why = assetDirProblem(cfg.assetDir);
+    if (!why.empty()) {
+      std::fprintf(stderr, "tarvello: cannot use the asset folder %s: %s (install the game again, or choose one "
+                   "with --asset-dir DIR)\n", cfg.assetDir.c_str(), why.c_str());
+      return 1;
+    }
+  }
+  // The window's display is opened before the game starts, so that a display
+  // that cannot serve leaves the saved files as they were.
+  std::string noVideo;
+  if (!opt.headless && !openVideo(opt, noVideo)) {
+    std::fprintf(stderr, "tarvello: %s\n", noVideo.c_str());
+    return 1;
+  }
   cfg.seed = opt.seed;
   cfg.trace = opt.trace;
   if (!opt.headless) cfg.startEpoch = static_cast<std::int64_t>(std::time(nullptr));

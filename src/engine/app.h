@@ -14,6 +14,7 @@ namespace eng {
 struct AppOptions {
   bool headless = false;
   bool help = false;
+  bool version = false;
   std::string dataDir;     // empty: defaultDataDir()
   std::string assetDir;    // empty: findAssetDir()
   std::string script;      // headless script file
@@ -25,11 +26,16 @@ struct AppOptions {
   // task switchers (empty: none).
   std::string appId = TARVELLO_APP_ID;
   std::string iconFile;    // parseOptions: findWindowIcon()
-  std::vector<std::string> extra;  // options the game handles itself
+  // The game's own options (gameOptions of parseOptions), each with the
+  // plain arguments that follow it, as they were given.
+  std::vector<std::string> extra;
   std::string error;               // set when the options were bad
 };
 
-AppOptions parseOptions(int argc, char** argv, const std::string& appName);
+// Reads the command line. An option that is neither the engine's nor one of
+// `gameOptions`, or a plain argument that follows no game option, is an error.
+AppOptions parseOptions(int argc, char** argv, const std::string& appName,
+                        const std::vector<std::string>& gameOptions = {});
 std::string optionsHelp(const std::string& appName);
 // Whether a window can be shown: a display (X11 or Wayland) or a video driver
 // chosen through SDL_VIDEODRIVER; otherwise why not and how to play instead.
@@ -40,11 +46,17 @@ bool displayFound(std::string& why);
 std::string defaultDataDir(const std::string& appName);
 // Why defaultDataDir() found no folder, and what to do instead.
 std::string noDataDirMessage();
-// The default asset folder: the installed one beside the executable, an
-// "assets" folder next to it or above it, else the source tree's.
+// Why a folder cannot serve as the asset folder (not there, not a folder,
+// not readable, or without the game's files), or empty when it can.
+std::string assetDirProblem(const std::string& dir);
+// Why a folder cannot serve for the saved files (it, or a folder on its
+// path, is not a folder), or empty when it can.
+std::string dataDirProblem(const std::string& dir);
+// The default asset folder: an installed game's own (beside its executable,
+// in its prefix), a build folder's the source tree's. Empty when the game
+// cannot tell where its executable is.
 std::string findAssetDir();
-// The window's icon: the installed icon theme's picture beside the
-// executable, else the source tree's (empty when neither is there).
+// The window's icon, found the same way (empty when it is not there).
 std::string findWindowIcon();
 
 // Starts the engine with the options, calls start() (the game's start-up),

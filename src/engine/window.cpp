@@ -58,12 +58,44 @@ void setWindowIcon(SDL_Window* win, const std::string& file) {
 
 }  // namespace
 
-int runWindow(const AppOptions& opt) {
+bool openVideo(const AppOptions& opt, std::string& why) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  nameTheWindow(opt.appId);
+  nameTheWindow(opt.appId);  // before the video starts: X11 reads the class then
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    logLine(std::string("window: cannot start the video system: ") + SDL_GetError());
-    return 1;
+    why = std::string("cannot start the video system: ") + SDL_GetError();
+    return false;
+  }
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen && *chosen) return true;  // the user's choice is obeyed, whatever it is
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string current = driver ? driver : "";
+  if (current != "offscreen" && current != "dummy" && current != "evdev") return true;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  // SDL tried each display in turn before it fell back: ask it again for the
+  // one each variable names, to tell its reason.
+  std::string tried;
+  for (auto [variable, name] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+    const char* display = std::getenv(variable);
+    if (!display || !*display) continue;
+    SDL_ClearError();
+    std::string reason = SDL_VideoInit(name) == 0 ? "it opened when asked again" : SDL_GetError();
+    SDL_VideoQuit();
+    tried += std::string(tried.empty() ? "" : " nor ") + display + " (SDL: " + reason + ")";
+  }
+  why = "cannot open the display " + tried + ", so no window can open (SDL fell back to its " + current +
+        " driver, which shows nothing).\n"
+        "Check that the display is running and that you may use it, or play headless instead:\n"
+        "--headless --script FILE (see --help for the script commands).";
+  return false;
+}
+
+int runWindow(const AppOptions& opt) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    std::string why;
+    if (!openVideo(opt, why)) {
+      logLine("tarvello: " + why);
+      return 1;
+    }
   }
   int scale = std::clamp(opt.windowScale, 1, 8);
   SDL_Window* win = SDL_CreateWindow("Tarvello", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -71,7 +103,7 @@ int runWindow(const AppOptions& opt) {
                                      static_cast<int>(kStageHeight) * scale,
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!win) {
-    logLine(std::string("window: cannot open a window: ") + SDL_GetError());
+    logLine(std::string("tarvello: cannot open a window: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 1;
   }
@@ -79,7 +111,7 @@ int runWindow(const AppOptions& opt) {
   SDL_Renderer* ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
   if (!ren) {
-    logLine(std::string("window: no renderer: ") + SDL_GetError());
+    logLine(std::string("tarvello: cannot draw in the window (no renderer): ") + SDL_GetError());
     SDL_DestroyWindow(win);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 1;

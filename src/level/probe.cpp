@@ -253,11 +253,17 @@ std::string describe(int level, const std::vector<int>& meters, const ProbeResul
 std::optional<int> probeMain(const eng::AppOptions& opt, std::ostream& out, std::ostream& err) {
   const auto& a = opt.extra;
   auto it = std::find(a.begin(), a.end(), "--probe");
+  if (it == a.end() && !a.empty()) {
+    err << "tarvello: --go-after goes with --probe (see --help)\n";
+    return 2;
+  }
   if (it == a.end()) return std::nullopt;
   std::vector<std::string> args;
   std::string goAfter;
   bool goAfterGiven = false;
-  for (auto j = it + 1; j != a.end(); ++j) {
+  // The options may come in any order: --go-after and its value, the rest the probe's.
+  for (auto j = a.begin(); j != a.end(); ++j) {
+    if (j == it) continue;
     if (*j == "--go-after" && j + 1 != a.end()) {
       goAfter = *++j;
       goAfterGiven = true;
@@ -269,7 +275,8 @@ std::optional<int> probeMain(const eng::AppOptions& opt, std::ostream& out, std:
     }
   }
   auto usage = [&]() {
-    err << "usage: tarvello --headless --probe LEVEL METER [METER2] [--go-after MS[,MS2]]\n"
+    err << "tarvello: --probe needs a level and its meter values (see below)\n"
+        << "usage: tarvello --headless --probe LEVEL METER [METER2] [--go-after MS[,MS2]]\n"
         << "       tarvello --headless --probe LEVEL FROM-TO [--go-after MS]\n"
         << "       tarvello --headless --probe LEVEL METER FROM-TO   (a two-stage level's second drive)\n"
         << "LEVEL 1 to 50, meter values 0 (speed 150) to 150 (speed 0); --go-after presses Go MS\n"

@@ -51,9 +51,13 @@ std::string describe(int level, const std::vector<int>& meters, const ProbeResul
 // speed window only: why the values cannot be probed there, or empty.
 std::string tutorialMeterError(const std::vector<int>& meters);
 
+// The probe's options, for the command line (parseOptions' gameOptions).
+inline const std::vector<std::string> kProbeOptions{"--probe", "--go-after"};
+
 // When the options ask for the probe (an extra "--probe"), runs it and
 // returns the exit status (0 all passed, 1 a run failed, 2 bad input);
-// otherwise nothing, and the application starts as usual.
+// --go-after without --probe is bad input too. Otherwise nothing, and the
+// application starts as usual.
 std::optional<int> probeMain(const eng::AppOptions& opt, std::ostream& out, std::ostream& err);
 
 }  // namespace lvl

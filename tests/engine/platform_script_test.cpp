@@ -136,25 +136,33 @@ TEST_F(PlatformTest, AdsLayerLogsAndHasNothingLoadedUnlessTestSaysSo) {
 }
 
 TEST(Options, ParseKnownUnknownAndBad) {
-  std::vector<std::string> args = {"tarvello", "--headless", "--data-dir", "/tmp/d", "--seed", "42",
-                                   "--trace", "--probe", "--script=s.txt"};
+  // The game's own options keep the plain arguments after them.
+  const std::vector<std::string> game{"--probe", "--go-after"};
+  std::vector<std::string> args = {"tarvello", "--headless", "--data-dir", "/tmp/d", "--seed", "42", "--trace",
+                                   "--probe", "2", "100", "--script=s.txt", "--go-after=5"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
-  AppOptions o = parseOptions(static_cast<int>(argv.size()), argv.data(), "tarvello");
+  AppOptions o = parseOptions(static_cast<int>(argv.size()), argv.data(), "tarvello", game);
   EXPECT_TRUE(o.headless);
   EXPECT_TRUE(o.trace);
   EXPECT_EQ(o.dataDir, "/tmp/d");
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.script, "s.txt");
-  EXPECT_EQ(o.extra, (std::vector<std::string>{"--probe"}));
+  EXPECT_EQ(o.extra, (std::vector<std::string>{"--probe", "2", "100", "--go-after=5"}));
   EXPECT_TRUE(o.error.empty());
 
+  // Unknown options, stray arguments (also after an option of the engine's,
+  // or the game's options when the game has none) and values a flag does not take.
   for (auto bad : {std::vector<std::string>{"t", "--seed", "x"}, {"t", "--data-dir"}, {"t", "--scale", "0"},
-                   {"t", "--script", "s.txt"}}) {
+                   {"t", "--script", "s.txt"}, {"t", "--bogus"}, {"t", "-v"}, {"t", "stray"},
+                   {"t", "--probe", "2", "--trace", "7"}, {"t", "--trace=1"}}) {
     std::vector<char*> bv;
     for (auto& a : bad) bv.push_back(a.data());
-    EXPECT_FALSE(parseOptions(static_cast<int>(bv.size()), bv.data(), "tarvello").error.empty()) << bad[1];
+    EXPECT_FALSE(parseOptions(static_cast<int>(bv.size()), bv.data(), "tarvello", game).error.empty())
+        << bad[1];
   }
+  std::vector<char*> probeOnly{args[0].data(), args[7].data()};
+  EXPECT_FALSE(parseOptions(2, probeOnly.data(), "tarvello").error.empty()) << "--probe without the game's options";
   EXPECT_NE(optionsHelp("tarvello").find("--data-dir"), std::string::npos);
   EXPECT_NE(optionsHelp("tarvello").find("with --headless only"), std::string::npos);
 }

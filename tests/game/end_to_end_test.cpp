@@ -2,6 +2,9 @@
 #include <grp.h>
 #include <pwd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "support/game_fixture.h"
 
 TEST(EndToEnd, ScriptedRunFromStartToBack) {
@@ -50,6 +53,41 @@ TEST(EndToEnd, NoDisplayAndScriptWithoutHeadlessAreRefused) {
   r = testsupport::runBinary({"--data-dir", data.string(), "--script", script.string()}, dir);
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("--script drives only a headless run"), std::string::npos) << r.err;
+  std::filesystem::remove_all(dir);
+}
+
+// A display that is named but cannot be opened (no server there): SDL would
+// fall back to its off-screen driver and play a game nobody sees. The game
+// says which display it could not open and why, and stops before it starts.
+// A driver the user chooses is still obeyed (the signal tests play in it).
+TEST(EndToEnd, ADisplayThatCannotBeOpenedIsSaidAndTheGameStops) {
+  auto dir = testsupport::makeTempDir("tarvello-e2e");
+  auto data = dir / "data";
+  int n = 77;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
+  const std::string display = ":" + std::to_string(n);
+  pid_t pid = testsupport::spawnProgram(
+      "env", {"-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "DISPLAY=" + display, TARVELLO_BINARY, "--data-dir",
+              data.string()},
+      dir);
+  ASSERT_GT(pid, 0);
+  int st = 0;
+  bool ended = false;
+  for (int i = 0; i < 600 && !(ended = waitpid(pid, &st, WNOHANG) == pid); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &st, 0);
+  }
+  ASSERT_TRUE(ended) << "still running without a window";
+  EXPECT_EQ(WEXITSTATUS(st), 1);
+  std::string err = testsupport::readFile(dir / "stderr.txt");
+  EXPECT_NE(err.find("tarvello: cannot open the display " + display + " (SDL: x11 not available), so no window "
+                     "can open (SDL fell back to its offscreen driver, which shows nothing).\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("--headless --script FILE"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists(data / "game-data.txt"));  // nothing started
   std::filesystem::remove_all(dir);
 }
 

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -133,7 +135,7 @@ class Install : public ::testing::Test {
 }  // namespace
 
 TEST_F(Install, TheGameRunsFromAMovedPrefixWithItsOwnArtAndAssetDirStillWins) {
-  for (const char* f : {"bin/tarvello", "share/tarvello/settings.json", "share/tarvello/car-1.png"})
+  for (const char* f : {"bin/tarvello", "share/games/tarvello/settings.json", "share/games/tarvello/car-1.png"})
     EXPECT_TRUE(fs::is_regular_file(prefix / f)) << f;
   EXPECT_TRUE(fs::is_regular_file(prefix / "share/applications" / (kId + ".desktop")));
   EXPECT_TRUE(fs::is_regular_file(prefix / "share/metainfo" / (kId + ".metainfo.xml")));
@@ -142,7 +144,8 @@ TEST_F(Install, TheGameRunsFromAMovedPrefixWithItsOwnArtAndAssetDirStillWins) {
   fs::path moved = work / "moved";
   fs::rename(prefix, moved);
   auto help = play(moved, {"--help"});
-  EXPECT_NE(help.out.find("(default: " + (moved / "share/tarvello").string() + ")"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("(default: " + (moved / "share/games/tarvello").string() + ")"), std::string::npos)
+      << help.out;
 
   // To the menu, every picture drawn: none is missing.
   testsupport::writeFile(work / "menu.txt", "wait 1500\nshot " + (work / "menu.png").string() + "\nquit\n");
@@ -153,12 +156,30 @@ TEST_F(Install, TheGameRunsFromAMovedPrefixWithItsOwnArtAndAssetDirStillWins) {
   EXPECT_EQ(menu.err.find("missing asset"), std::string::npos) << menu.err;
   EXPECT_EQ(pngSize(work / "menu.png"), std::make_pair(480u, 320u));
 
-  // An asset folder given by hand is obeyed, even an empty one.
-  fs::create_directories(work / "no-art");
+  // An asset folder given by hand is obeyed: one picture missing there is
+  // drawn as its placeholder, though the installed folder has it.
+  fs::copy(moved / "share/games/tarvello", work / "own-art", fs::copy_options::recursive);
+  fs::remove(work / "own-art/loading_1.png");
   testsupport::writeFile(work / "loading.txt", "wait 100\nshot " + (work / "loading.png").string() + "\nquit\n");
-  auto bare = play(moved, {"--asset-dir", (work / "no-art").string(), "--script", (work / "loading.txt").string()});
-  EXPECT_EQ(bare.status, 0) << bare.err;
-  EXPECT_NE((bare.out + bare.err).find("missing asset: loading_1.png"), std::string::npos) << bare.out << bare.err;
+  auto own = play(moved, {"--asset-dir", (work / "own-art").string(), "--script", (work / "loading.txt").string()});
+  EXPECT_EQ(own.status, 0) << own.err;
+  EXPECT_NE((own.out + own.err).find("missing asset: loading_1.png"), std::string::npos) << own.out << own.err;
+}
+
+// An installed game reads its assets from its own prefix only. With them
+// gone it says so and stops; it takes neither an "assets" folder above it
+// nor the source tree it was built from (which this build's is).
+TEST_F(Install, WithItsAssetsGoneTheInstalledGameSaysSoAndReadsNothingOutsideItsPrefix) {
+  fs::path assets = prefix / "share/games/tarvello";
+  fs::remove_all(assets);
+  fs::copy(TARVELLO_SOURCE_ASSETS, work / "assets", fs::copy_options::recursive);
+  testsupport::writeFile(work / "CMakeLists.txt", "project(decoy)\n");
+  testsupport::writeFile(work / "menu.txt", "wait 1500\nquit\n");
+  auto r = play(prefix, {"--script", (work / "menu.txt").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tarvello: cannot use the asset folder " + assets.string() +
+                       ": No such file or directory (install the game again, or choose one with --asset-dir DIR)\n");
+  EXPECT_FALSE(fs::exists(work / "data"));
 }
 
 // Checked when the validators are there (tools/setup.sh --test installs them).
@@ -262,6 +283,70 @@ TEST_F(Install, TheWindowIsKnownByTheEntrysNameAndCarriesTheIcon) {
   EXPECT_EQ(testsupport::readFile(run / "stderr.txt").find("cannot read the icon"), std::string::npos);
 }
 
+namespace {
+
+// The files under a folder (paths relative to it) with their contents.
+std::map<std::string, std::string> filesIn(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(dir, ec), end; it != end; it.increment(ec))
+    if (it->is_regular_file()) files[it->path().lexically_relative(dir).string()] = testsupport::readFile(it->path());
+  return files;
+}
+
+}  // namespace
+
+// A user's own install (~/.local) played as the player starts it: the assets
+// and the player's own files (saves, settings) lie apart, the player's
+// settings change only what they name, a second install leaves the player's
+// files as they were, and removing every file of the install's manifest
+// leaves no menu entry, nothing else of the game, and every save.
+TEST(UserInstall, AssetsAndThePlayersFilesLieApartThroughAReinstallAndAnUninstall) {
+  fs::path work = testsupport::makeTempDir("tarvello-user-install");
+  fs::path home = work / "home", prefix = home / ".local", saves = home / ".local/share/tarvello";
+  // Its own component's name, so that its manifest is not the one that other
+  // tests' installs of this build write.
+  auto install = [&] {
+    return testsupport::runProgram(
+        TARVELLO_CMAKE, {"--install", TARVELLO_BUILD_DIR, "--prefix", prefix.string(), "--component", "Unspecified"},
+        work);
+  };
+  auto installed = install();
+  ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
+  std::vector<std::string> manifest;
+  std::istringstream lines(testsupport::readFile(fs::path(TARVELLO_BUILD_DIR) / "install_manifest_Unspecified.txt"));
+  for (std::string line; std::getline(lines, line);) manifest.push_back(line);
+  for (const auto& file : manifest) EXPECT_NE(file.rfind(saves.string() + "/", 0), 0u) << file;
+
+  fs::create_directories(saves);
+  testsupport::writeFile(saves / "settings.json", R"({"ads.bannerUnit": "my-banner"})");
+  fs::path run = work / "run";
+  fs::create_directories(run);
+  testsupport::writeFile(work / "menu.txt", "wait 1500\nquit\n");
+  auto played = testsupport::runProgram("env",
+                                        {"-u", "XDG_DATA_HOME", "HOME=" + home.string(), (prefix / "bin/tarvello").string(),
+                                         "--headless", "--script", (work / "menu.txt").string()},
+                                        work, run);
+  EXPECT_EQ(played.status, 0) << played.err;
+  EXPECT_NE(played.err.find("ads: show banner my-banner\n"), std::string::npos) << played.err;
+  EXPECT_NE(played.err.find("ads: init admob ca-app-pub-0000000000000000/0000000000 "), std::string::npos);
+  const auto mine = filesIn(saves);
+  for (const char* f : {"settings.json", "game-data.txt", "level.txt", "data.db"}) EXPECT_EQ(mine.count(f), 1u) << f;
+
+  installed = install();
+  ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
+  EXPECT_EQ(filesIn(saves), mine);
+
+  for (const auto& file : manifest) EXPECT_TRUE(fs::remove(file)) << file;
+  EXPECT_FALSE(fs::exists(prefix / "share/applications" / (kId + ".desktop")));
+  auto left = filesIn(prefix);
+  for (const auto& [file, text] : mine) left.erase("share/tarvello/" + file);
+  EXPECT_TRUE(left.empty()) << left.begin()->first;
+  EXPECT_EQ(filesIn(saves), mine);
+  std::error_code ec;
+  fs::remove_all(work, ec);
+}
+
 // The Debian package of this build, laid out as Debian lays out a game: the
 // program in /usr/games (Section games), its menu entry naming it there, and
 // the copyright file and a changelog of the packaged version, whose absence
@@ -304,9 +389,11 @@ TEST(Package, TheDebIsLaidOutAsADebianGameWithItsCopyrightAndChangelog) {
   EXPECT_EQ(changelog.out.rfind("tarvello (" + version + ") unstable; urgency=medium\n", 0), 0u) << changelog.out;
   EXPECT_NE(changelog.out.find("\n -- "), std::string::npos) << changelog.out;
 
-  // From /usr/games the game finds its assets in /usr/share/tarvello.
+  // From /usr/games the game finds its assets in /usr/share/games/tarvello, where the package puts them.
+  EXPECT_TRUE(fs::is_regular_file(root / "usr/share/games/tarvello/settings.json"));
   auto help = testsupport::runProgram((root / "usr/games/tarvello").string(), {"--help"}, work);
-  EXPECT_NE(help.out.find("(default: " + (root / "usr/share/tarvello").string() + ")"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("(default: " + (root / "usr/share/games/tarvello").string() + ")"), std::string::npos)
+      << help.out;
 
   if (onPath("lintian")) {
     auto lint = testsupport::runProgram("lintian", {deb.string()}, work);

@@ -277,3 +277,65 @@ TEST_F(GameTest, SavedFileThatCannotBeReadIsNeverWrittenOver) {
     stopApp();
   }
 }
+
+// The real binary given a command line it cannot follow: one line on the
+// console starting "tarvello:" with the reason, a non-zero status, and
+// nothing started (no data folder made). --version answers on its own.
+TEST(CommandLine, EachMistakeIsOneLineWithItsStatusAndNothingStarts) {
+  namespace fs = std::filesystem;
+  fs::path dir = testsupport::makeTempDir("tarvello-cli");
+  fs::path data = dir / "data", empty = dir / "empty", file = dir / "file", locked = dir / "locked";
+  fs::create_directories(empty);
+  testsupport::writeFile(file, "not a folder");
+  fs::copy(TARVELLO_SOURCE_ASSETS, locked, fs::copy_options::recursive);
+  fs::permissions(locked, fs::perms::none);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string said;  // the console's first line: standard error, or standard output for status 0
+    bool asRoot = true;  // root reads every folder whatever its permissions
+    int lines = 1;       // the probe's own usage follows its line
+  };
+  const std::vector<Case> cases{
+      {{"--version"}, 0, std::string("tarvello ") + TARVELLO_VERSION + "\n"},
+      {{"--bogus"}, 2, "tarvello: unknown option '--bogus' (see --help)\n"},
+      {{"-v", "--headless"}, 2, "tarvello: unknown option '-v' (see --help)\n"},
+      {{"--headless", "level"}, 2, "tarvello: unexpected argument 'level' (see --help)\n"},
+      {{"--headless", "--probe", "2", "100", "--fast"}, 2, "tarvello: unknown option '--fast' (see --help)\n"},
+      {{"--headless", "--go-after", "100"}, 2, "tarvello: --go-after goes with --probe (see --help)\n"},
+      {{"--headless", "--probe", "level-2"}, 2, "tarvello: --probe needs a level and its meter values (see below)\n",
+       true, 6},
+      {{"--headless", "--script", "/nonexistent/run.txt"}, 2,
+       "tarvello: cannot read the script /nonexistent/run.txt: No such file or directory\n"},
+      {{"--headless", "--script", dir.string()}, 2,
+       "tarvello: cannot read the script " + dir.string() + ": Is a directory\n"},
+      {{"--headless", "--asset-dir", "/nonexistent"}, 2,
+       "tarvello: cannot use the asset folder /nonexistent: No such file or directory\n"},
+      {{"--headless", "--asset-dir", empty.string()}, 2,
+       "tarvello: cannot use the asset folder " + empty.string() +
+           ": it holds none of the game's files (no settings.json)\n"},
+      {{"--headless", "--asset-dir", file.string()}, 2,
+       "tarvello: cannot use the asset folder " + file.string() + ": Not a directory\n"},
+      {{"--headless", "--asset-dir", locked.string()}, 2,
+       "tarvello: cannot use the asset folder " + locked.string() + ": Permission denied\n", false},
+      {{"--headless", "--data-dir", file.string()}, 2,
+       "tarvello: cannot use the data folder " + file.string() + ": Not a directory\n"},
+      {{"--headless", "--data-dir", (file / "saves").string()}, 2,
+       "tarvello: cannot use the data folder " + (file / "saves").string() + ": Not a directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args.back() : ""));
+    if (!c.asRoot && geteuid() == 0) continue;
+    std::vector<std::string> args{"--data-dir", data.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto r = testsupport::runBinary(args, dir);
+    EXPECT_EQ(r.status, c.status);
+    const std::string& console = c.status == 0 ? r.out : r.err;
+    EXPECT_EQ(console.substr(0, console.find('\n') + 1), c.said);
+    EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), c.lines) << console;
+    EXPECT_EQ(c.status == 0 ? r.err : r.out, "");
+    EXPECT_FALSE(fs::exists(data));
+  }
+  fs::permissions(locked, fs::perms::owner_all);
+  fs::remove_all(dir);
+}
