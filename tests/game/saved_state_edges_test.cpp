@@ -77,6 +77,25 @@ class DatabaseEdges : public LevelDrive {
     putDoc("level.txt", R"([{"level":1},{"level":0},{"level":0}])");
     stopApp();
   }
+  // FolderChild plays the action on a copy of the data folder in `work`, on
+  // a disk with that much room left. False when the child failed; `skipped`
+  // says why it could not run (work is then removed).
+  bool playOnAFullDisk(int kbLeft, const std::string& action, const fs::path& work, std::string& skipped) {
+    fs::copy(dataDir, work / "data");
+    int status = testsupport::runThisTest(
+        "DatabaseEdges.FolderChild",
+        {"TARVELLO_FOLDER_MODE=full:" + std::to_string(kbLeft), "TARVELLO_FOLDER_DIR=" + work.string(),
+         "TARVELLO_FOLDER_ACTION=" + action},
+        work / "child.txt");
+    if (fs::exists(work / "skipped.txt")) {
+      skipped = testsupport::readFile(work / "skipped.txt");
+      fs::remove_all(work);
+      return true;
+    }
+    const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    EXPECT_TRUE(ok) << testsupport::readFile(work / "child.txt");
+    return ok;
+  }
   // From the menu into level 2, as a player: a win, or a failure and the skip.
   void winOrSkipLevel2(bool skip) {
     startToMenu();
@@ -530,18 +549,9 @@ TEST_F(DatabaseEdges, AStartThatOnlyReadsOnAFullDiskLeavesNoSideFiles) {
   for (int kbLeft : {0, 4, 8, 12, 16, 20, 24, 32}) {
     SCOPED_TRACE(testing::Message() << kbLeft << " KB left");
     const fs::path work = testsupport::makeTempDir("tarvello-full");
-    fs::copy(dataDir, work / "data");
-    int status = testsupport::runThisTest(
-        "DatabaseEdges.FolderChild",
-        {"TARVELLO_FOLDER_MODE=full:" + std::to_string(kbLeft), "TARVELLO_FOLDER_DIR=" + work.string(),
-         "TARVELLO_FOLDER_ACTION=look"},
-        work / "child.txt");
-    if (fs::exists(work / "skipped.txt")) {
-      std::string why = testsupport::readFile(work / "skipped.txt");
-      fs::remove_all(work);
-      GTEST_SKIP() << why;
-    }
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::readFile(work / "child.txt");
+    std::string skipped;
+    ASSERT_TRUE(playOnAFullDisk(kbLeft, "look", work, skipped));
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
     EXPECT_EQ(testsupport::readFile(work / "names.txt").find("data.db-"), std::string::npos)
         << testsupport::readFile(work / "names.txt") << testsupport::readFile(work / "console.txt");
     fs::remove_all(work);
@@ -556,18 +566,9 @@ TEST_F(DatabaseEdges, AFullDiskLeavesTheFilesAgreeing) {
       SCOPED_TRACE(testing::Message() << kbLeft << " KB left, " << (skip ? "a skip" : "a win"));
       level1Passed();
       const fs::path work = testsupport::makeTempDir("tarvello-full");
-      fs::copy(dataDir, work / "data");
-      int status = testsupport::runThisTest(
-          "DatabaseEdges.FolderChild",
-          {"TARVELLO_FOLDER_MODE=full:" + std::to_string(kbLeft), "TARVELLO_FOLDER_DIR=" + work.string(),
-           std::string("TARVELLO_FOLDER_ACTION=") + (skip ? "skip" : "win")},
-          work / "child.txt");
-      if (fs::exists(work / "skipped.txt")) {
-        std::string why = testsupport::readFile(work / "skipped.txt");
-        fs::remove_all(work);
-        GTEST_SKIP() << why;
-      }
-      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::readFile(work / "child.txt");
+      std::string skipped;
+      ASSERT_TRUE(playOnAFullDisk(kbLeft, skip ? "skip" : "win", work, skipped));
+      if (!skipped.empty()) GTEST_SKIP() << skipped;
       const std::string childConsole = testsupport::readFile(work / "console.txt");
       EXPECT_EQ(childConsole.find("cannot rollback"), std::string::npos) << childConsole;
       EXPECT_LE(countOf(childConsole, "cannot write to its documents folder"), 1) << childConsole;
