@@ -356,8 +356,18 @@ TEST(Package, TheDebIsLaidOutAsADebianGameWithItsCopyrightAndChangelog) {
   fs::path work = testsupport::makeTempDir("tarvello-package");
   fs::path cpack = fs::path(TARVELLO_CMAKE).parent_path() / "cpack";
   std::string config = std::string(TARVELLO_BUILD_DIR) + "/CPackConfig.cmake";
+  // The package's own install never stands in the build folder's manifests,
+  // which name what a user installed from it (and uninstalls by).
+  auto startedAt = fs::file_time_type::clock::now();
   auto made = testsupport::runProgram(cpack.string(), {"-G", "DEB", "--config", config, "-B", (work / "out").string()}, work);
   ASSERT_EQ(made.status, 0) << made.out << made.err;
+  for (const auto& e : fs::directory_iterator(TARVELLO_BUILD_DIR)) {
+    if (e.path().filename().string().rfind("install_manifest", 0) != 0) continue;
+    std::error_code ec;
+    if (("\n" + testsupport::readFile(e.path())).find("\n/usr/") != std::string::npos) {
+      EXPECT_LT(fs::last_write_time(e.path(), ec), startedAt) << e.path() << " was written by the package's install";
+    }
+  }
   fs::path deb;
   for (const auto& e : fs::directory_iterator(work / "out"))
     if (e.path().extension() == ".deb") deb = e.path();
