@@ -240,7 +240,8 @@ AppOptions parseOptions(int argc, char** argv, const std::string& appName,
     std::string why = assetDirProblem(o.assetDir);
     if (!why.empty()) bad("cannot use the asset folder " + o.assetDir + ": " + why);
   }
-  if (!o.dataDir.empty()) {
+  o.dataDirChosen = !o.dataDir.empty();
+  if (o.dataDirChosen) {
     std::string why = dataDirProblem(o.dataDir);
     if (!why.empty()) bad("cannot use the data folder " + o.dataDir + ": " + why);
   }
@@ -347,6 +348,17 @@ int runApp(const AppOptions& opt, const std::function<void()>& start) {
   if (!opt.headless && !openVideo(opt, noVideo)) {
     std::fprintf(stderr, "tarvello: %s\n", noVideo.c_str());
     return 1;
+  }
+  // A data folder named on the command line that cannot be made would be a
+  // run that saves nothing: a mistake of the command line as the others are.
+  // (The default folder is made by the engine, which says when it cannot.)
+  if (opt.dataDirChosen) {
+    std::error_code ec;
+    fs::create_directories(cfg.dataDir, ec);
+    if (ec) {
+      std::fprintf(stderr, "tarvello: cannot use the data folder %s: %s\n", cfg.dataDir.c_str(), ec.message().c_str());
+      return 2;
+    }
   }
   cfg.seed = opt.seed;
   cfg.trace = opt.trace;

@@ -16,6 +16,7 @@ struct AppOptions {
   bool help = false;
   bool version = false;
   std::string dataDir;     // empty: defaultDataDir()
+  bool dataDirChosen = false;  // named by --data-dir (not the default)
   std::string assetDir;    // empty: findAssetDir()
   std::string script;      // headless script file
   bool trace = false;

@@ -322,6 +322,11 @@ TEST(CommandLine, EachMistakeIsOneLineWithItsStatusAndNothingStarts) {
        "tarvello: cannot use the data folder " + file.string() + ": Not a directory\n"},
       {{"--headless", "--data-dir", (file / "saves").string()}, 2,
        "tarvello: cannot use the data folder " + (file / "saves").string() + ": Not a directory\n"},
+      // A folder that cannot be made would be a run that saves nothing.
+      {{"--headless", "--data-dir", "/proc/tarvello-saves"}, 2,
+       "tarvello: cannot use the data folder /proc/tarvello-saves: No such file or directory\n"},
+      {{"--headless", "--data-dir", (locked / "saves").string()}, 2,
+       "tarvello: cannot use the data folder " + (locked / "saves").string() + ": Permission denied\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args.back() : ""));
