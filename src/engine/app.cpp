@@ -211,7 +211,7 @@ AppOptions parseOptions(int argc, char** argv, const std::string& appName,
     } else if (a == "--data-dir") {
       if (takeValue(o.dataDir) && o.dataDir.empty()) bad("--data-dir needs a folder");
     } else if (a == "--asset-dir") {
-      takeValue(o.assetDir);
+      if (takeValue(o.assetDir) && o.assetDir.empty()) bad("--asset-dir needs a folder");
     } else if (a == "--script") {
       if (takeValue(o.script) && o.script.empty()) bad("--script needs a file");
     } else if (a == "--seed") {

@@ -309,6 +309,7 @@ TEST(CommandLine, EachMistakeIsOneLineWithItsStatusAndNothingStarts) {
        "tarvello: cannot read the script /nonexistent/run.txt: No such file or directory\n"},
       {{"--headless", "--script", dir.string()}, 2,
        "tarvello: cannot read the script " + dir.string() + ": Is a directory\n"},
+      {{"--headless", "--asset-dir="}, 2, "tarvello: --asset-dir needs a folder\n"},
       {{"--headless", "--asset-dir", "/nonexistent"}, 2,
        "tarvello: cannot use the asset folder /nonexistent: No such file or directory\n"},
       {{"--headless", "--asset-dir", empty.string()}, 2,
