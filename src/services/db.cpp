@@ -107,6 +107,12 @@ struct DbStore : std::enable_shared_from_this<DbStore> {
   }
   // A copy of the working copy as it stands, for the mirror (at the start).
   void makeMirror(int made);
+  // The file read at the start is the one the game writes.
+  void identify(const struct stat& st) {
+    identified = true;
+    fileDev = st.st_dev;
+    fileIno = st.st_ino;
+  }
 
  private:
   bool openFile();
@@ -114,6 +120,14 @@ struct DbStore : std::enable_shared_from_this<DbStore> {
   int refuse(std::string message);
   int restore(std::string& restored);
   bool remade = false;          // openFile() made the file again, on purpose
+  // The file the game last wrote (or read at the start); another file in
+  // its place was put there by another program, perhaps an older copy.
+  bool identified = false;
+  dev_t fileDev = 0;
+  ino_t fileIno = 0;
+  bool replaced = false;  // openFile() found another file in its place
+  dev_t openedDev = 0;
+  ino_t openedIno = 0;
   bool attached = false;        // the file's connection reads the mirror too
   int openFailure = SQLITE_OK;  // openFile()'s result and words when it fails
   std::string openMessage;
@@ -255,6 +269,7 @@ std::shared_ptr<DbStore> storeFor(const std::string& path) {
     }
   }
   if (s->writeBack) s->makeMirror(made);  // (the copy's number names the mirror too)
+  if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) s->identify(st);
   all[path] = s;
   return s;
 }
@@ -301,8 +316,12 @@ bool DbStore::openFile() {
     }
     ::close(fd);
     remade = true;
+    if (lstat(path.c_str(), &st) != 0) st = {};
     st.st_size = 0;
   }
+  replaced = !remade && identified && (st.st_dev != fileDev || st.st_ino != fileIno);
+  openedDev = st.st_dev;
+  openedIno = st.st_ino;
   int rc = sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI,
                            nullptr);
   if (rc != SQLITE_OK) {
@@ -409,15 +428,29 @@ int DbStore::restore(std::string& restored) {
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
     if (!there && (rc = sqlite3_exec(file, sql.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return rc;
     if (there && !rowids) continue;
+    // Another file in the file's place (an older copy) may hold the rows
+    // otherwise: they are put back as the file last held them.
+    std::int64_t changed = 0;
+    if (there && replaced) {
+      rc = sqlite3_exec(file,
+                        ("DELETE FROM main." + table + " WHERE rowid IN (SELECT tarvello_rowid FROM (SELECT rowid AS "
+                         "tarvello_rowid, * FROM game." + table + " EXCEPT SELECT rowid, * FROM main." + table + "))")
+                            .c_str(),
+                        nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return rc;
+      changed = sqlite3_changes64(file);
+    }
     rc = sqlite3_exec(file,
                       ("INSERT INTO main." + table + " SELECT * FROM game." + table +
                        (rowids ? " WHERE rowid NOT IN (SELECT rowid FROM main." + table + ")" : std::string()))
                           .c_str(),
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
-    const auto rows = sqlite3_changes64(file);
+    const auto rows = sqlite3_changes64(file) - changed;
     if (!there) lost.push_back("its table " + name);
-    else if (rows > 0) lost.push_back(std::to_string(rows) + (rows == 1 ? " row of " : " rows of ") + name);
+    if (there && rows > 0) lost.push_back(std::to_string(rows) + (rows == 1 ? " row of " : " rows of ") + name);
+    if (changed > 0)
+      lost.push_back("what " + std::to_string(changed) + (changed == 1 ? " row" : " rows") + " of " + name + " held");
   }
   for (std::size_t i = 0; i < lost.size(); ++i)
     restored += (i == 0 ? "" : i + 1 == lost.size() ? " and " : ", ") + lost[i];
@@ -492,6 +525,9 @@ int DbStore::apply() {
   unwritable = false;
   refused = false;
   why.clear();
+  identified = true;
+  fileDev = openedDev;
+  fileIno = openedIno;
   return 0;
 }
 

@@ -647,6 +647,16 @@ TEST_F(DatabaseEdges, AFileChangedWhileTheGameRunsNeverLetsTheFilesClaimMore) {
        false},
       {"the table dropped", [&] { onTheFile(path(), "DROP TABLE levelInfo"); },
        "data.db lost its table levelInfo while the game ran;", false},
+      {"an older copy of the game's own file put in its place",
+       [&] {
+         const fs::path old = path().string() + ".old";
+         fs::copy_file(path(), old);
+         onTheFile(old, "UPDATE levelInfo SET totalStar = 0, levelScore = 0, totalRetry = 0 WHERE levelNo = 1");
+         fs::rename(old, path());
+       },
+       "data.db lost what 1 row of levelInfo held while the game ran; the game's copy puts back what was lost, with "
+       "what this run stored.",
+       false},
       {"the rows of levels 2 and 3 deleted", [&] { onTheFile(path(), "DELETE FROM levelInfo WHERE levelNo IN (2, 3)"); },
        "data.db lost 2 rows of levelInfo while the game ran;", false},
       {"a CHECK", [&] { onTheFile(path(), levelInfoWith("CHECK ((totalStar = 0 AND levelSkip = 0) OR levelNo = 1)")); },
