@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -107,12 +108,18 @@ struct DbStore : std::enable_shared_from_this<DbStore> {
   }
   // A copy of the working copy as it stands, for the mirror (at the start).
   void makeMirror(int made);
-  // The file read at the start is the one the game writes.
-  void identify(const struct stat& st) {
-    identified = true;
-    fileDev = st.st_dev;
-    fileIno = st.st_ino;
-  }
+  // Which file is at the path: its device, inode and birth (where the file
+  // system keeps it, so that a new file on a freed inode is told apart).
+  struct Identity {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::int64_t born = 0;
+    bool operator==(const Identity&) const = default;
+  };
+  static std::optional<Identity> identityOf(const std::string& path);
+  // The file the game last wrote (or read at the start); another file in
+  // its place was put there by another program, perhaps an older copy.
+  std::optional<Identity> identity;
 
  private:
   bool openFile();
@@ -120,14 +127,8 @@ struct DbStore : std::enable_shared_from_this<DbStore> {
   int refuse(std::string message);
   int restore(std::string& restored);
   bool remade = false;          // openFile() made the file again, on purpose
-  // The file the game last wrote (or read at the start); another file in
-  // its place was put there by another program, perhaps an older copy.
-  bool identified = false;
-  dev_t fileDev = 0;
-  ino_t fileIno = 0;
-  bool replaced = false;  // openFile() found another file in its place
-  dev_t openedDev = 0;
-  ino_t openedIno = 0;
+  bool replaced = false;             // openFile() found another file in its place
+  std::optional<Identity> opened;    // the file openFile() opened
   bool attached = false;        // the file's connection reads the mirror too
   int openFailure = SQLITE_OK;  // openFile()'s result and words when it fails
   std::string openMessage;
@@ -269,7 +270,7 @@ std::shared_ptr<DbStore> storeFor(const std::string& path) {
     }
   }
   if (s->writeBack) s->makeMirror(made);  // (the copy's number names the mirror too)
-  if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) s->identify(st);
+  s->identity = DbStore::identityOf(path);
   all[path] = s;
   return s;
 }
@@ -299,6 +300,15 @@ void DbStore::record(std::vector<DbChange> transaction) {
   eng::beforeFrameSaves("write " + path, [self = shared_from_this()] { return self->apply(); });
 }
 
+std::optional<DbStore::Identity> DbStore::identityOf(const std::string& path) {
+  struct statx sx {};
+  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &sx) != 0 || !S_ISREG(sx.stx_mode))
+    return std::nullopt;
+  Identity id{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino, 0};
+  if (sx.stx_mask & STATX_BTIME) id.born = std::int64_t{sx.stx_btime.tv_sec} * 1000000000 + sx.stx_btime.tv_nsec;
+  return id;
+}
+
 bool DbStore::openFile() {
   if (file) return true;
   remade = false;
@@ -316,12 +326,10 @@ bool DbStore::openFile() {
     }
     ::close(fd);
     remade = true;
-    if (lstat(path.c_str(), &st) != 0) st = {};
     st.st_size = 0;
   }
-  replaced = !remade && identified && (st.st_dev != fileDev || st.st_ino != fileIno);
-  openedDev = st.st_dev;
-  openedIno = st.st_ino;
+  opened = identityOf(path);
+  replaced = !remade && identity && opened && *identity != *opened;
   int rc = sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI,
                            nullptr);
   if (rc != SQLITE_OK) {
@@ -525,9 +533,7 @@ int DbStore::apply() {
   unwritable = false;
   refused = false;
   why.clear();
-  identified = true;
-  fileDev = openedDev;
-  fileIno = openedIno;
+  identity = opened;
   return 0;
 }
 

@@ -652,7 +652,9 @@ TEST_F(DatabaseEdges, AFileChangedWhileTheGameRunsNeverLetsTheFilesClaimMore) {
          const fs::path old = path().string() + ".old";
          fs::copy_file(path(), old);
          onTheFile(old, "UPDATE levelInfo SET totalStar = 0, levelScore = 0, totalRetry = 0 WHERE levelNo = 1");
-         fs::rename(old, path());
+         fs::remove(path());
+         fs::copy_file(old, path());
+         fs::remove(old);
        },
        "data.db lost what 1 row of levelInfo held while the game ran; the game's copy puts back what was lost, with "
        "what this run stored.",
