@@ -360,6 +360,9 @@ std::optional<std::string> levelInfoShapeFault(Db& db) {
   if (kind != "table") return "levelInfo is " + std::string(kind == "index" ? "an " : "a ") + kind + ", not a table";
   std::vector<std::string> columns;
   for (auto& r : db.query("PRAGMA table_info(levelInfo)")) columns.push_back(r.text("name"));
+  // A read that another program's lock refused for a moment says nothing of
+  // the table (the copy tries the file on its own).
+  if (db.lastErrorCode() != SQLITE_OK) return std::nullopt;
   if (std::equal(columns.begin(), columns.end(), std::begin(kLevelInfoColumns), std::end(kLevelInfoColumns))) {
     // Its rows are made with a new id each, which a table without rowids
     // cannot give.
