@@ -374,7 +374,7 @@ std::optional<std::string> levelInfoShapeFault(Db& db) {
                             "type IN ('trigger', 'index') ORDER BY rowid"))
       return "the table levelInfo has " + std::string(r.text("type") == "index" ? "an index" : "a trigger") + " (" +
              r.text("name") + "), which the game does not make";
-    if (auto made = db.query("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'levelInfo'");
+    if (auto made = db.query("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'levelInfo' COLLATE NOCASE");
         !made.empty()) {
       if (auto extra = constraintNotOurs(made.front().text("sql")))
         return "the table levelInfo has a constraint the game does not make (" + *extra + ")";
