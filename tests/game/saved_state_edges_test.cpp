@@ -810,3 +810,34 @@ TEST_F(DatabaseEdges, AStartTakesEveryWinAndSkipThatDataDbHoldsAhead) {
     stopApp();
   }
 }
+
+// A second game on the same folder wins level 2 while this one plays it; this
+// one then skips it. Each writes only what it changed: the other's win stays.
+TEST_F(DatabaseEdges, ASecondGameOnTheSameFolderKeepsWhatTheOtherSaved) {
+  const fs::path own = dataDir;
+  dataDir = own / "shared" / "data";
+  fs::create_directories(dataDir);
+  level1Passed();
+  startToMenu();
+  playLevelFromMenu(2);
+  waitForGo();
+  eng::flushSaves();
+  const int status = testsupport::runThisTest(
+      "SavesUnderKill.Child",
+      {"TARVELLO_KILL_DIR=" + (own / "shared").string(), "TARVELLO_KILL_AT=1073741824"}, own / "child.txt");
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::readFile(own / "child.txt");
+  goAt(140);
+  ASSERT_TRUE(runToPoleTest());
+  run(2200);
+  tapButton("retryButton");
+  ASSERT_TRUE(eng::answerAlert(1));
+  run(100);
+  stopApp();
+  startToMenu();
+  EXPECT_EQ(row(1).totalStar, 3);
+  EXPECT_GE(row(2).totalStar, 1);
+  EXPECT_EQ(row(2).levelSkip, 1);
+  EXPECT_EQ(docJson("level.txt")[0]["level"], 2);
+  stopApp();
+  dataDir = own;
+}
