@@ -127,8 +127,8 @@ struct DbStore : std::enable_shared_from_this<DbStore> {
   int refuse(std::string message);
   int restore(std::string& restored);
   bool remade = false;          // openFile() made the file again, on purpose
-  bool replaced = false;             // openFile() found another file in its place
-  std::optional<Identity> opened;    // the file openFile() opened
+  bool replaced = false;        // openFile() found another file in its place
+  std::optional<Identity> opened;  // the file openFile() opened
   bool attached = false;        // the file's connection reads the mirror too
   int openFailure = SQLITE_OK;  // openFile()'s result and words when it fails
   std::string openMessage;
