@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -107,6 +108,18 @@ struct DbStore : std::enable_shared_from_this<DbStore> {
   }
   // A copy of the working copy as it stands, for the mirror (at the start).
   void makeMirror(int made);
+  // Which file is at the path: its device, inode and birth (where the file
+  // system keeps it, so that a new file on a freed inode is told apart).
+  struct Identity {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::int64_t born = 0;
+    bool operator==(const Identity&) const = default;
+  };
+  static std::optional<Identity> identityOf(const std::string& path);
+  // The file the game last wrote (or read at the start); another file in
+  // its place was put there by another program, perhaps an older copy.
+  std::optional<Identity> identity;
 
  private:
   bool openFile();
@@ -114,6 +127,8 @@ struct DbStore : std::enable_shared_from_this<DbStore> {
   int refuse(std::string message);
   int restore(std::string& restored);
   bool remade = false;          // openFile() made the file again, on purpose
+  bool replaced = false;        // openFile() found another file in its place
+  std::optional<Identity> opened;  // the file openFile() opened
   bool attached = false;        // the file's connection reads the mirror too
   int openFailure = SQLITE_OK;  // openFile()'s result and words when it fails
   std::string openMessage;
@@ -255,6 +270,7 @@ std::shared_ptr<DbStore> storeFor(const std::string& path) {
     }
   }
   if (s->writeBack) s->makeMirror(made);  // (the copy's number names the mirror too)
+  s->identity = DbStore::identityOf(path);
   all[path] = s;
   return s;
 }
@@ -284,6 +300,15 @@ void DbStore::record(std::vector<DbChange> transaction) {
   eng::beforeFrameSaves("write " + path, [self = shared_from_this()] { return self->apply(); });
 }
 
+std::optional<DbStore::Identity> DbStore::identityOf(const std::string& path) {
+  struct statx sx {};
+  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &sx) != 0 || !S_ISREG(sx.stx_mode))
+    return std::nullopt;
+  Identity id{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino, 0};
+  if (sx.stx_mask & STATX_BTIME) id.born = std::int64_t{sx.stx_btime.tv_sec} * 1000000000 + sx.stx_btime.tv_nsec;
+  return id;
+}
+
 bool DbStore::openFile() {
   if (file) return true;
   remade = false;
@@ -303,6 +328,8 @@ bool DbStore::openFile() {
     remade = true;
     st.st_size = 0;
   }
+  opened = identityOf(path);
+  replaced = !remade && identity && opened && *identity != *opened;
   int rc = sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI,
                            nullptr);
   if (rc != SQLITE_OK) {
@@ -409,15 +436,29 @@ int DbStore::restore(std::string& restored) {
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
     if (!there && (rc = sqlite3_exec(file, sql.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return rc;
     if (there && !rowids) continue;
+    // Another file in the file's place (an older copy) may hold the rows
+    // otherwise: they are put back as the file last held them.
+    std::int64_t changed = 0;
+    if (there && replaced) {
+      rc = sqlite3_exec(file,
+                        ("DELETE FROM main." + table + " WHERE rowid IN (SELECT tarvello_rowid FROM (SELECT rowid AS "
+                         "tarvello_rowid, * FROM game." + table + " EXCEPT SELECT rowid, * FROM main." + table + "))")
+                            .c_str(),
+                        nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return rc;
+      changed = sqlite3_changes64(file);
+    }
     rc = sqlite3_exec(file,
                       ("INSERT INTO main." + table + " SELECT * FROM game." + table +
                        (rowids ? " WHERE rowid NOT IN (SELECT rowid FROM main." + table + ")" : std::string()))
                           .c_str(),
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
-    const auto rows = sqlite3_changes64(file);
+    const auto rows = sqlite3_changes64(file) - changed;
     if (!there) lost.push_back("its table " + name);
-    else if (rows > 0) lost.push_back(std::to_string(rows) + (rows == 1 ? " row of " : " rows of ") + name);
+    if (there && rows > 0) lost.push_back(std::to_string(rows) + (rows == 1 ? " row of " : " rows of ") + name);
+    if (changed > 0)
+      lost.push_back("what " + std::to_string(changed) + (changed == 1 ? " row" : " rows") + " of " + name + " held");
   }
   for (std::size_t i = 0; i < lost.size(); ++i)
     restored += (i == 0 ? "" : i + 1 == lost.size() ? " and " : ", ") + lost[i];
@@ -492,6 +533,7 @@ int DbStore::apply() {
   unwritable = false;
   refused = false;
   why.clear();
+  identity = opened;
   return 0;
 }
 

@@ -19,8 +19,9 @@
 // runs, and waits a bounded time at the end; what has not landed then is
 // given up with the files behind it (one console line). A file that lost its
 // tables or rows while the game ran (removed, replaced) gets them again from
-// what it last held, kept beside the copy; the writer never makes the file
-// but on purpose. The log is folded back into
+// what it last held, kept beside the copy, and another file put in its place
+// (an older copy) gets back every row as the file last held it; the writer
+// never makes the file but on purpose. The log is folded back into
 // data.db by SQLite on the writer, and when the game ends.
 #pragma once
 

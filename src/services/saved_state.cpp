@@ -360,6 +360,9 @@ std::optional<std::string> levelInfoShapeFault(Db& db) {
   if (kind != "table") return "levelInfo is " + std::string(kind == "index" ? "an " : "a ") + kind + ", not a table";
   std::vector<std::string> columns;
   for (auto& r : db.query("PRAGMA table_info(levelInfo)")) columns.push_back(r.text("name"));
+  // A read that another program's lock refused for a moment says nothing of
+  // the table (the copy tries the file on its own).
+  if (db.lastErrorCode() != SQLITE_OK) return std::nullopt;
   if (std::equal(columns.begin(), columns.end(), std::begin(kLevelInfoColumns), std::end(kLevelInfoColumns))) {
     // Its rows are made with a new id each, which a table without rowids
     // cannot give.
@@ -371,7 +374,7 @@ std::optional<std::string> levelInfoShapeFault(Db& db) {
                             "type IN ('trigger', 'index') ORDER BY rowid"))
       return "the table levelInfo has " + std::string(r.text("type") == "index" ? "an index" : "a trigger") + " (" +
              r.text("name") + "), which the game does not make";
-    if (auto made = db.query("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'levelInfo'");
+    if (auto made = db.query("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'levelInfo' COLLATE NOCASE");
         !made.empty()) {
       if (auto extra = constraintNotOurs(made.front().text("sql")))
         return "the table levelInfo has a constraint the game does not make (" + *extra + ")";

@@ -135,6 +135,15 @@ TEST_F(SavedFiles, LevelInfoOfAnotherShapeIsSetAsideAndMadeAgain) {
              "levelPlay INTEGER);");
        },
        "data.db: the table levelInfo has a constraint the game does not make (CHECK)"},
+      {"a constraint, the table's name in capitals",
+       [](Db& db) {
+         return db.exec(
+             "DROP TABLE levelInfo; CREATE TABLE LEVELINFO (id INTEGER PRIMARY KEY, levelNo INTEGER, totalRetry "
+             "INTEGER, levelScore INTEGER, levelTime INTEGER, levelBestTime INTEGER, levelBestScore INTEGER, "
+             "totalStar INTEGER CHECK (totalStar = 0 OR levelNo = 1), levelSkip INTEGER, gameMode INTEGER, "
+             "levelPlay INTEGER);");
+       },
+       "data.db: the table levelInfo has a constraint the game does not make (CHECK)"},
       // A schema that this game's SQLite cannot copy: every start would
       // otherwise run without the statistics.
       {"a collation the game does not have",

@@ -647,6 +647,18 @@ TEST_F(DatabaseEdges, AFileChangedWhileTheGameRunsNeverLetsTheFilesClaimMore) {
        false},
       {"the table dropped", [&] { onTheFile(path(), "DROP TABLE levelInfo"); },
        "data.db lost its table levelInfo while the game ran;", false},
+      {"an older copy of the game's own file put in its place",
+       [&] {
+         const fs::path old = path().string() + ".old";
+         fs::copy_file(path(), old);
+         onTheFile(old, "UPDATE levelInfo SET totalStar = 0, levelScore = 0, totalRetry = 0 WHERE levelNo = 1");
+         fs::remove(path());
+         fs::copy_file(old, path());
+         fs::remove(old);
+       },
+       "data.db lost what 1 row of levelInfo held while the game ran; the game's copy puts back what was lost, with "
+       "what this run stored.",
+       false},
       {"the rows of levels 2 and 3 deleted", [&] { onTheFile(path(), "DELETE FROM levelInfo WHERE levelNo IN (2, 3)"); },
        "data.db lost 2 rows of levelInfo while the game ran;", false},
       {"a CHECK", [&] { onTheFile(path(), levelInfoWith("CHECK ((totalStar = 0 AND levelSkip = 0) OR levelNo = 1)")); },
@@ -797,4 +809,35 @@ TEST_F(DatabaseEdges, AStartTakesEveryWinAndSkipThatDataDbHoldsAhead) {
     EXPECT_EQ(docJson("game-data.txt")["skipCount"], 1);
     stopApp();
   }
+}
+
+// A second game on the same folder wins level 2 while this one plays it; this
+// one then skips it. Each writes only what it changed: the other's win stays.
+TEST_F(DatabaseEdges, ASecondGameOnTheSameFolderKeepsWhatTheOtherSaved) {
+  const fs::path own = dataDir;
+  dataDir = own / "shared" / "data";
+  fs::create_directories(dataDir);
+  level1Passed();
+  startToMenu();
+  playLevelFromMenu(2);
+  waitForGo();
+  eng::flushSaves();
+  const int status = testsupport::runThisTest(
+      "SavesUnderKill.Child",
+      {"TARVELLO_KILL_DIR=" + (own / "shared").string(), "TARVELLO_KILL_AT=1073741824"}, own / "child.txt");
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::readFile(own / "child.txt");
+  goAt(140);
+  ASSERT_TRUE(runToPoleTest());
+  run(2200);
+  tapButton("retryButton");
+  ASSERT_TRUE(eng::answerAlert(1));
+  run(100);
+  stopApp();
+  startToMenu();
+  EXPECT_EQ(row(1).totalStar, 3);
+  EXPECT_GE(row(2).totalStar, 1);
+  EXPECT_EQ(row(2).levelSkip, 1);
+  EXPECT_EQ(docJson("level.txt")[0]["level"], 2);
+  stopApp();
+  dataDir = own;
 }

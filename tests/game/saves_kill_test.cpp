@@ -4,7 +4,8 @@
 // files, and each file's write, sync, rename and folder sync), in a
 // process of its own; a fresh start must then read every file without
 // setting one aside, with the progress the last completed save wrote, and a
-// level passed must have its result row.
+// level passed must have its result row. The same hooks refuse one read of
+// data.db at a start, as another program's lock may.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <sstream>
 
@@ -29,6 +31,10 @@ int stepCount = 0;
 int killAt = 0;
 int stepLog = -1;
 std::atomic<bool> counting{false};
+// The read lock of data.db numbered TARVELLO_BUSY_AT (counted while
+// `counting`) is refused, as another program's lock refuses it for a moment.
+int busyAt = 0;
+std::atomic<int> sharedLocks{0};
 
 void onSaveStep(const char* step, const std::string& what) {
   if (!counting) return;
@@ -91,7 +97,12 @@ void install() {
     return R(f)->pMethods->xSync(R(f), flags);
   };
   methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return R(f)->pMethods->xFileSize(R(f), size); };
-  methods.xLock = [](sqlite3_file* f, int l) { return R(f)->pMethods->xLock(R(f), l); };
+  methods.xLock = [](sqlite3_file* f, int l) {
+    if (counting && busyAt > 0 && l == SQLITE_LOCK_SHARED && std::filesystem::path(N(f)).filename() == "data.db" &&
+        ++sharedLocks == busyAt)
+      return SQLITE_BUSY;
+    return R(f)->pMethods->xLock(R(f), l);
+  };
   methods.xUnlock = [](sqlite3_file* f, int l) { return R(f)->pMethods->xUnlock(R(f), l); };
   methods.xCheckReservedLock = [](sqlite3_file* f, int* out) { return R(f)->pMethods->xCheckReservedLock(R(f), out); };
   methods.xFileControl = [](sqlite3_file* f, int op, void* arg) { return R(f)->pMethods->xFileControl(R(f), op, arg); };
@@ -176,6 +187,7 @@ class SavesUnderKill : public LevelDrive {
     dataDir = std::filesystem::path(dir) / "data";
     std::filesystem::create_directories(dataDir);
     killAt = std::atoi(at);
+    if (const char* busy = std::getenv("TARVELLO_BUSY_AT")) busyAt = std::atoi(busy);
     stepLog = open((std::filesystem::path(dir) / "steps.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     eng::detail::setSaveStepHook(onSaveStep);
     sqlite_steps::install();
@@ -321,4 +333,59 @@ TEST_F(SavesUnderKill, EveryStepOfASkip) {
   // Some kills fell between the saves, and some left the skip in data.db only.
   EXPECT_GT(between, 0);
   EXPECT_GT(finished, 0);
+}
+
+// Played by AReadRefusedForAMomentAtStartSetsNothingAside: a start on a folder
+// with level 1 passed, its data.db with a rollback journal (each read locks
+// the file anew), one of its reads of data.db refused.
+TEST_F(SavesUnderKill, BusyChild) {
+  if (!childRun()) GTEST_SKIP() << "run by AReadRefusedForAMomentAtStartSetsNothingAside";
+  startToMenu();
+  {
+    Db db;
+    ASSERT_TRUE(db.open("data.db"));
+    ASSERT_TRUE(db.exec("UPDATE levelInfo SET totalStar = 3 WHERE levelNo = 1"));
+  }
+  stopApp();
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open(docPath("data.db").c_str(), &h), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(h, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(h);
+  counting = true;
+  startToMenu();
+  stopApp();
+  counting = false;
+  std::ofstream(std::filesystem::path(std::getenv("TARVELLO_KILL_DIR")) / "reads.txt") << sharedLocks;
+  dataDir = own;
+}
+
+// Another program's lock may refuse any one read of the start's checks for
+// a moment: a sound data.db is never set aside for it, and keeps its stars.
+TEST_F(SavesUnderKill, AReadRefusedForAMomentAtStartSetsNothingAside) {
+  const std::filesystem::path own = dataDir;
+  auto child = [&](int at) {
+    auto dir = own / std::to_string(at);
+    std::filesystem::create_directories(dir);
+    int status = testsupport::runThisTest("SavesUnderKill.BusyChild",
+                                          {"TARVELLO_KILL_DIR=" + dir.string(), "TARVELLO_KILL_AT=0",
+                                           "TARVELLO_BUSY_AT=" + std::to_string(at)},
+                                          dir / "child.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::readFile(dir / "child.txt");
+    return dir;
+  };
+  const int reads = std::atoi(testsupport::readFile(child(1 << 30) / "reads.txt").c_str());
+  EXPECT_GE(reads, 3);
+  for (int at = 1; at <= reads; ++at) {
+    SCOPED_TRACE(testing::Message() << "read " << at << " refused");
+    auto dir = child(at);
+    for (const auto& e : std::filesystem::directory_iterator(dir / "data"))
+      EXPECT_EQ(e.path().filename().string().find(".damaged"), std::string::npos) << testsupport::readFile(dir / "child.txt");
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir / "data" / "data.db").c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(h, "SELECT totalStar FROM levelInfo WHERE levelNo = 1", -1, &st, nullptr), SQLITE_OK);
+    EXPECT_EQ(st && sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1, 3);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+  }
 }
