@@ -1,5 +1,6 @@
 // Command-line options and the application runner for both back ends.
 #include "app.h"
+#include "internal.h"
 
 #include <SDL_hints.h>
 #include <fcntl.h>
@@ -71,16 +72,12 @@ std::optional<std::string> readAll(const std::string& file, std::string& why) {
     return std::nullopt;
   }
   std::string text;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) why = std::strerror(errno);
-    if (n <= 0) break;
-    text.append(buf, static_cast<size_t>(n));
-  }
+  const int failed = detail::readToEnd(fd, text);
   close(fd);
-  if (!why.empty()) return std::nullopt;
+  if (failed != 0) {
+    why = std::strerror(failed);
+    return std::nullopt;
+  }
   return text;
 }
 

@@ -1,6 +1,8 @@
 // Engine-internal links between the display list and the run time.
 #pragma once
 
+#include <string>
+
 namespace eng {
 class DisplayObject;
 struct TouchEvent;
@@ -18,6 +20,9 @@ void alertTouch(const TouchEvent& e);
 void alertTap(double x, double y);
 // Step 7 of the frame: the scene switch asked for during the frame.
 void endOfFrameScenes();
+// Reads the open file to its end, appending to `out`: 0, or the errno of
+// the read that failed.
+int readToEnd(int fd, std::string& out);
 // Trace lines are kept but not printed while this is set (engine start-up).
 extern bool quietTrace;
 }  // namespace detail

@@ -56,18 +56,9 @@ std::optional<std::string> readWhole(const std::string& path, bool followLinks =
     return std::nullopt;
   }
   std::string out;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
+  const int failed = detail::readToEnd(fd, out);
   close(fd);
+  if (failed != 0) return std::nullopt;
   return out;
 }
 
@@ -186,6 +177,17 @@ void notify(const std::string& event) {
 }  // namespace
 
 namespace detail {
+int readToEnd(int fd, std::string& out) {
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    out.append(buf, static_cast<size_t>(n));
+  }
+}
+
 void resetPlatform() {
   auto& p = P();
   p.missingReported.clear();

@@ -14,17 +14,26 @@ void drawnSpan(const eng::Image& img, double& left, double& right) {
   right = std::max(x0, x1);
 }
 
+// An upright picture's top and lower edge in its parent, whatever its
+// reference point, and how much of its own height lies below the road's top
+// outline.
+struct Drop {
+  double top, bottom, belowRoad;
+};
+Drop dropOf(const eng::Image& img, double ys) {
+  double top = img.y - img.refY() * ys;
+  double bottom = img.y + (img.height() - img.refY()) * ys;
+  return {top, bottom, std::clamp((bottom - kRoadArtTop) / ys, 0.0, img.height())};
+}
+
 }  // namespace
 
 bool cutAtRoad(eng::Image& img) {
   if (img.rotation != 0) return false;
   double ys = std::abs(img.yScale);
   if (ys <= 0) return false;
-  // The picture's top and lower edge in its parent, whatever its reference point.
-  double top = img.y - img.refY() * ys;
-  double bottom = img.y + (img.height() - img.refY()) * ys;
-  double cut = (bottom - kRoadArtTop) / ys;
-  img.cropBottom = std::clamp(cut, 0.0, img.height());
+  const auto [top, bottom, belowRoad] = dropOf(img, ys);
+  img.cropBottom = belowRoad;
   // A picture that reaches down to the road hides what stands behind it down
   // to the road's top outline; below that the road shows, so the milestones
   // behind it end there as well.
@@ -42,8 +51,7 @@ bool cutAtRoad(eng::Image& img) {
     if (mRight <= left || right <= mLeft) continue;
     double mys = std::abs(m.yScale);
     if (mys <= 0) continue;
-    double mBottom = m.y + (m.height() - m.refY()) * mys;
-    m.cropBottom = std::max(m.cropBottom, std::clamp((mBottom - kRoadArtTop) / mys, 0.0, m.height()));
+    m.cropBottom = std::max(m.cropBottom, dropOf(m, mys).belowRoad);
   }
   return true;
 }
